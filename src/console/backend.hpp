@@ -1,0 +1,48 @@
+// What shows the screen model and supplies keys, tones and the clock: the
+// terminal in real use, memory in tests.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kelvoran {
+
+class Screen;
+
+struct Date {
+    int year = 1990;
+    int month = 1;
+    int day = 1;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // The one render point: called just before the program waits.
+    virtual void present(const Screen& screen) = 0;
+
+    // The next key text, "" at once when none is waiting.
+    virtual std::string pollKey() = 0;
+    // Blocks until a key is waiting (it stays waiting) or the timeout passes;
+    // true when a key waits. No timeout: waits as long as it takes.
+    virtual bool waitForKey(std::optional<double> timeoutSeconds) = 0;
+    // Drops every key typed so far.
+    virtual void discardKeys() = 0;
+
+    virtual void beep() = 0;
+    // Starts a tone and returns at once; the console keeps successive tones apart.
+    virtual void startTone(int hertz, double seconds) = 0;
+
+    // Seconds since midnight, local time.
+    virtual double timeOfDay() = 0;
+    // A clock that never goes back, for timed waits.
+    virtual double monotonicSeconds() = 0;
+    virtual void sleepSeconds(double seconds) = 0;
+    virtual Date today() = 0;
+
+    // Text that stays readable in the user's terminal after the program has gone.
+    virtual void leaveMessage(const std::string& line) = 0;
+};
+
+}  // namespace kelvoran

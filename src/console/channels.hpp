@@ -1,0 +1,64 @@
+// Numbered channels on text files, the printer, the null device and the screen.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/numbers.hpp"
+
+namespace kelvoran {
+
+class Screen;
+class HostFiles;
+
+enum class ChannelMode { reading, writing };
+
+struct PrinterSettings {
+    // KELVORAN_PRINTER: a file or device path that printer output is appended to.
+    std::optional<std::string> path;
+    // Used when no path is set: the spooler command the output is piped to.
+    std::string spoolerCommand = "lp";
+
+    static PrinterSettings fromEnvironment();
+};
+
+class Channels {
+public:
+    Channels(Screen& screen, HostFiles& files, PrinterSettings printer = {});
+    ~Channels();  // closes quietly; unfinished files are left as they were
+    Channels(const Channels&) = delete;
+    Channels& operator=(const Channels&) = delete;
+
+    void open(std::string_view name, int number, ChannelMode mode);
+    // Finishes the channel (a written disk file replaces the old one); not open: nothing.
+    void close(int number);
+    // Closes every open channel; a channel whose writing failed is dropped.
+    void closeAll();
+    bool isOpen(int number) const;
+
+    void deleteFile(std::string_view name);
+
+    void write(int number, std::string_view text, bool lineEnd = false);
+    void write(int number, std::int64_t value, bool lineEnd = false);  // as a print item
+    void write(int number, Money value, bool lineEnd = false);
+    void padToColumn(int number, int column);
+    void endLine(int number);
+
+    std::string readText(int number);
+    std::int16_t readInt16(int number);
+    std::int32_t readInt32(int number);
+    Money readMoney(int number);
+
+private:
+    struct Channel;
+    Channel& openChannel(int number);
+    Screen& screen_;
+    HostFiles& files_;
+    PrinterSettings printer_;
+    std::unique_ptr<Channel> channels_[256];
+};
+
+}  // namespace kelvoran

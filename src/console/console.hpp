@@ -1,0 +1,60 @@
+// The screen model with its backend: keys, typed lines, tones and the clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/backend.hpp"
+#include "console/screen.hpp"
+
+namespace kelvoran {
+
+class Console {
+public:
+    explicit Console(Backend& backend);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    Screen& screen() { return screen_; }
+    Backend& backend() { return backend_; }
+
+    // The key text of the next waiting key, or "" at once.
+    std::string readKey();
+    // Renders, then blocks until a key arrives and returns it.
+    std::string waitKey();
+    // Renders, then blocks until a key waits or the time passes; the key stays waiting.
+    bool waitForKey(double seconds);
+    // Renders, then sleeps.
+    void sleep(double seconds);
+
+    void beep();
+    // Duration in ticks of the 18.2-per-second clock. Waits only for the tone before.
+    void playTone(int hertz, double ticks);
+    double timeOfDay();
+    Date today();
+
+    // The end of every way out but Escape: closes the channels (through the hook),
+    // shows the end-of-program prompt and unwinds with the exit status.
+    [[noreturn]] void endProgram(int status);
+    // Closes every open channel; set by whoever owns the channels.
+    void setCloseAllHook(std::function<void()> hook) { closeAll_ = std::move(hook); }
+    void closeAllChannels();
+    // The end-of-program prompt: "Hit any key to return to system", a short pause,
+    // earlier keys dropped, one key.
+    void endOfProgramPrompt();
+
+private:
+    Backend& backend_;
+    Screen screen_;
+    double toneEnd_ = 0;
+    std::function<void()> closeAll_;
+};
+
+// Typed-line entry: the prompt, one edited line of at most 255 characters, the
+// "Redo from start" retry. Ctrl+C ends the program with "*Break*".
+std::string lineInputText(Console& console, std::string_view prompt);
+std::int32_t lineInputNumber(Console& console, std::string_view prompt);
+
+}  // namespace kelvoran

@@ -1,0 +1,33 @@
+#include "console/errors.hpp"
+
+namespace kelvoran {
+
+std::string errorMessage(int number) {
+    switch (number) {
+    case err::illegalFunctionCall: return "Illegal function call";
+    case err::overflow: return "Overflow";
+    case err::deviceTimeout: return "Device timeout";
+    case err::deviceFault: return "Device fault";
+    case err::outOfPaper: return "Out of paper";
+    case err::badFileName: return "Bad file name or number";
+    case err::fileNotFound: return "File not found";
+    case err::badFileMode: return "Bad file mode";
+    case err::fileAlreadyOpen: return "File already open";
+    case err::deviceIoError: return "Device I/O error";
+    case err::diskFull: return "Disk full";
+    case err::inputPastEnd: return "Input past end of file";
+    case err::deviceUnavailable: return "Device unavailable";
+    case err::permissionDenied: return "Permission denied";
+    case err::diskNotReady: return "Disk not ready";
+    case err::diskMediaError: return "Disk-media error";
+    case err::pathNotFound: return "Path not found";
+    default: return "Unprintable error";
+    }
+}
+
+BasicError::BasicError(int number)
+    : std::runtime_error(errorMessage(number)), number_(number) {}
+
+void raiseError(int number) { throw BasicError(number); }
+
+}  // namespace kelvoran

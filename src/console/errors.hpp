@@ -1,0 +1,50 @@
+// Numbered run-time errors and the way the program ends.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kelvoran {
+
+// Error numbers raised by the console, number and channel layers.
+namespace err {
+inline constexpr int illegalFunctionCall = 5;
+inline constexpr int overflow = 6;
+inline constexpr int deviceTimeout = 24;
+inline constexpr int deviceFault = 25;
+inline constexpr int outOfPaper = 27;
+inline constexpr int badFileName = 52;
+inline constexpr int fileNotFound = 53;
+inline constexpr int badFileMode = 54;
+inline constexpr int fileAlreadyOpen = 55;
+inline constexpr int deviceIoError = 57;
+inline constexpr int diskFull = 61;
+inline constexpr int inputPastEnd = 62;
+inline constexpr int deviceUnavailable = 68;
+inline constexpr int permissionDenied = 70;
+inline constexpr int diskNotReady = 71;
+inline constexpr int diskMediaError = 72;
+inline constexpr int pathNotFound = 76;
+}  // namespace err
+
+// The message text of an error number ("Unprintable error" for unknown ones).
+std::string errorMessage(int number);
+
+// An error that stops the operation raising it; the error route decides what follows.
+class BasicError : public std::runtime_error {
+public:
+    explicit BasicError(int number);
+    int number() const { return number_; }
+
+private:
+    int number_;
+};
+
+[[noreturn]] void raiseError(int number);
+
+// Unwinds to main, which restores the terminal and exits with this status.
+struct ProgramEnd {
+    int status;
+};
+
+}  // namespace kelvoran
