@@ -1,0 +1,27 @@
+// The screens of the core: status, welcome and help, and the centring rule.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/program.hpp"
+
+namespace kelvoran {
+
+// 40 - floor(length / 2).
+std::int16_t centreColumn(std::string_view text);
+
+void showStatusScreen(Program& program);
+void showWelcomeScreen(Program& program);
+void showHelpScreen(Program& program);
+
+// The main menu under the status screen; returns only by ending the program.
+[[noreturn]] void mainMenuLoop(Program& program);
+
+// 1000, 2000 and 3000 Hz, one tick each.
+void invalidKeyTones(Program& program);
+
+// The printer dialogue of a device fault: slides its message until a key is pressed.
+void printerNotOnline(Program& program);
+
+}  // namespace kelvoran

@@ -1,0 +1,36 @@
+// Car files: the name rule, the built-in default schedule, loading and saving.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/program.hpp"
+
+namespace kelvoran {
+
+struct DefaultItem {
+    std::string_view partName;
+    std::int32_t interval;
+};
+
+extern const std::array<DefaultItem, itemCount> defaultSchedule;
+
+// The first text with every occurrence of the first character of the second
+// removed; an empty second text becomes a single blank.
+std::string removeAllOf(std::string_view text, std::string& what);
+
+// The car file name of the car; normalises its make and model in place.
+std::string carFileName(CurrentCar& car);
+
+// Reads the current car's file into the stored fields of all items (a retry point).
+void loadCarFile(Program& program);
+// Writes all items to the current car's file.
+void saveCarFile(Program& program);
+
+// Writes the six lines of every item; the mileage, when given, stands in for
+// every last mileage (a new car).
+void writeSchedule(Program& program, int channel, const std::int32_t* startingMileage = nullptr);
+
+}  // namespace kelvoran

@@ -1,0 +1,13 @@
+// The directory screen: choose, add or delete a car.
+#pragma once
+
+#include "core/program.hpp"
+
+namespace kelvoran {
+
+// Returns once a car is chosen, loaded, given its mileage and shown on the
+// status screen; Escape ends the program.
+void directoryScreen(Program& program);
+void drawDirectoryKeys(Program& program);
+
+}  // namespace kelvoran
