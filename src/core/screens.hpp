@@ -21,7 +21,4 @@ void showHelpScreen(Program& program);
 // 1000, 2000 and 3000 Hz, one tick each.
 void invalidKeyTones(Program& program);
 
-// The printer dialogue of a device fault: slides its message until a key is pressed.
-void printerNotOnline(Program& program);
-
 }  // namespace kelvoran

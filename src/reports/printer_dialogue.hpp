@@ -1,0 +1,14 @@
+// The printer dialogue of a device fault.
+#pragma once
+
+#include "core/program.hpp"
+
+namespace kelvoran {
+
+// Slides the not-online message in on row 24 until a key is pressed.
+void printerNotOnline(Program& program);
+
+// Returns after n hundredths of a second.
+void waitHundredths(Program& program, int n);
+
+}  // namespace kelvoran
