@@ -13,6 +13,7 @@ namespace kelvoran {
 
 class Screen;
 class HostFiles;
+enum class FileAction;
 
 enum class ChannelMode { reading, writing };
 
@@ -55,6 +56,13 @@ public:
 private:
     struct Channel;
     Channel& openChannel(int number);
+    Channel& writingChannel(int number);
+    Channel& readingChannel(int number);
+    std::unique_ptr<Channel> openDisk(std::string_view name, ChannelMode mode);
+    // The directory's spelling of name (an exact match first), "" when absent.
+    std::string findFile(std::string_view name, FileAction action) const;
+    // Error 55 when another channel holds the file in a conflicting mode.
+    void requireNotBusy(std::string_view name, ChannelMode mode) const;
     Screen& screen_;
     HostFiles& files_;
     PrinterSettings printer_;

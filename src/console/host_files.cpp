@@ -1,0 +1,208 @@
+#include "console/host_files.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "console/errors.hpp"
+
+extern char** environ;
+
+namespace kelvoran {
+
+namespace {
+
+// A pipe whose reader has gone must give EPIPE, not a signal that ends the
+// program: SIGPIPE is held back during the write and a resulting one discarded.
+class SigpipeHeld {
+public:
+    SigpipeHeld() {
+        sigemptyset(&pipeOnly_);
+        sigaddset(&pipeOnly_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipeOnly_, &previous_);
+    }
+    ~SigpipeHeld() {
+        if (!wasPending_) {
+            const timespec now{0, 0};
+            while (sigtimedwait(&pipeOnly_, nullptr, &now) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    SigpipeHeld(const SigpipeHeld&) = delete;
+    SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+private:
+    sigset_t pipeOnly_;
+    sigset_t previous_;
+    bool wasPending_ = false;
+};
+
+mode_t defaultFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+int HostFiles::listDirectory(std::vector<std::string>& names) {
+    names.clear();
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), ::closedir);
+    if (!dir) return errno;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir.get())) names.emplace_back(entry->d_name);
+    return errno;
+}
+
+int HostFiles::readFile(const std::string& name, std::string& bytes) {
+    bytes.clear();
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    char block[8192];
+    int error = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got > 0) {
+            bytes.append(block, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = errno;
+            break;
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
+int HostFiles::createTemporary(const std::string& target, std::string& name, int& fd) {
+    mode_t mode = defaultFileMode();
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) return EISDIR;
+        if (::access(target.c_str(), W_OK) != 0) return errno;
+        mode = existing.st_mode & 07777;
+    }
+    char pattern[] = ".kelvoran-XXXXXX";
+    fd = ::mkostemp(pattern, O_CLOEXEC);
+    if (fd < 0) return errno;
+    name = pattern;
+    if (::fchmod(fd, mode) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(pattern);
+        fd = -1;
+        return error;
+    }
+    return 0;
+}
+
+int HostFiles::write(int fd, std::string_view bytes) {
+    const SigpipeHeld held;
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return 0;
+}
+
+int HostFiles::sync(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+int HostFiles::close(int fd) { return ::close(fd) == 0 ? 0 : errno; }
+
+int HostFiles::rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+    // The new name must survive a crash too.
+    const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+int HostFiles::remove(const std::string& name) { return ::unlink(name.c_str()) == 0 ? 0 : errno; }
+
+int HostFiles::openAppend(const std::string& path, int& fd) {
+    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    return fd < 0 ? errno : 0;
+}
+
+int HostFiles::spawnSpooler(const std::string& command, int& fd, pid_t& pid) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return errno;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    // The spooler's messages would land in the middle of the full-screen display.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigset_t pipeOnly;
+    sigemptyset(&none);
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &pipeOnly);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    std::string program = command;
+    char* argv[] = {program.data(), nullptr};
+    const int error = ::posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[0]);
+    if (error != 0) {
+        ::close(ends[1]);
+        return error;
+    }
+    fd = ends[1];
+    return 0;
+}
+
+int HostFiles::waitSpooler(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return errno;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : EIO;
+}
+
+HostFiles& systemHostFiles() {
+    static HostFiles files;
+    return files;
+}
+
+int errorNumberForErrno(int errnoValue, FileAction action) {
+    switch (errnoValue) {
+    case ENOSPC:
+    case EDQUOT: return err::diskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return err::permissionDenied;
+    case ENOENT: return action == FileAction::writing ? err::pathNotFound : err::fileNotFound;
+    case ENOTDIR: return err::pathNotFound;
+    case ENAMETOOLONG: return err::badFileName;
+    default: return err::deviceIoError;
+    }
+}
+
+}  // namespace kelvoran
