@@ -1,1 +1,29 @@
-int main() { return 0; }
+// KELVORAN: the maintenance schedule of up to ten cars, in the terminal.
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "console/host_files.hpp"
+#include "console/terminal/terminal_backend.hpp"
+#include "core/program.hpp"
+
+int main() {
+    std::setlocale(LC_ALL, "");
+    std::unique_ptr<kelvoran::TerminalBackend> terminal;
+    try {
+        terminal = std::make_unique<kelvoran::TerminalBackend>();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    int status = 0;
+    {
+        kelvoran::Console console(*terminal);
+        kelvoran::Program program(console, kelvoran::systemHostFiles(),
+                                  kelvoran::PrinterSettings::fromEnvironment());
+        status = kelvoran::runProgram(program);
+    }
+    terminal.reset();  // gives the terminal back and leaves the messages in it
+    return status;
+}

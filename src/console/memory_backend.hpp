@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     void press(const std::string& keyText);
     // Each character becomes one key.
     void type(const std::string& text);
+    // A key that arrives once the clock has reached the given second.
+    void pressAt(double seconds, const std::string& keyText);
     std::size_t keysLeft() const { return keys_.size(); }
 
     void present(const Screen& screen) override;
@@ -68,7 +71,11 @@ public:
     std::vector<std::string> leftMessages;
 
 private:
-    std::deque<std::string> keys_;
+    struct ScriptedKey {
+        double at;
+        std::string text;
+    };
+    std::deque<ScriptedKey> keys_;
     double clock_ = 0;
     const Screen* watched_ = nullptr;
 };

@@ -65,6 +65,11 @@ public:
     void consoleWrite(std::string_view text);
     void consoleLineEnd();
 
+    // For editors that draw their own text: a cell in the current colours, and the
+    // cursor anywhere (column 81 included), without the writing rules.
+    void putCell(int row, int column, std::uint8_t code);
+    void placeCursor(int row, int column);
+
     // Called for code 7.
     void setBellHandler(std::function<void()> handler) { bell_ = std::move(handler); }
 

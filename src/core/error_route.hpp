@@ -2,6 +2,7 @@
 // fault the printer dialogue, and both retry the step; anything else stops.
 #pragma once
 
+#include <functional>
 #include <utility>
 
 #include "console/errors.hpp"
@@ -24,6 +25,9 @@ bool recoverFrom(Program& program, int number);
 
 // Ends through the default behaviour: the message, closed channels, the prompt, status 255.
 [[noreturn]] void endWithError(Program& program, int number);
+
+// Runs body with every error handled; returns the exit status of the program's end.
+int runGuarded(Program& program, const std::function<void()>& body);
 
 // A retry point: the step runs again from its beginning after each recovery.
 template <class Step>

@@ -1,0 +1,221 @@
+// Typed-line entry: one line edited in place on the screen, then taken apart
+// into one text or number item.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/console.hpp"
+#include "console/errors.hpp"
+#include "console/numbers.hpp"
+
+namespace kelvoran {
+
+namespace {
+
+constexpr std::size_t maxLine = 255;
+
+enum class ItemKind { text, number };
+
+// The line being typed, drawn from where the prompt ended.
+class LineEditor {
+public:
+    explicit LineEditor(Console& console) : console_(console), screen_(console.screen()) {
+        if (screen_.rawColumn() > Screen::columns) screen_.endLine();
+        row_ = screen_.rawRow();
+        column_ = screen_.rawColumn();
+    }
+
+    std::string edit();
+
+private:
+    bool handle(const std::string& key);
+    void typeChar(char c);
+    void moveWord(bool forward);
+    void cellOf(std::size_t index, int& row, int& column) const;
+    void keepOnScreen(std::size_t index);
+    void draw();
+
+    Console& console_;
+    Screen& screen_;
+    int row_ = 1;  // where the line starts
+    int column_ = 1;
+    std::string line_;
+    std::size_t pos_ = 0;
+    std::size_t drawn_ = 0;  // characters on the screen from the last draw
+    bool insert_ = false;
+};
+
+void LineEditor::cellOf(std::size_t index, int& row, int& column) const {
+    const std::size_t offset = static_cast<std::size_t>(column_ - 1) + index;
+    row = row_ + static_cast<int>(offset / Screen::columns);
+    column = static_cast<int>(offset % Screen::columns) + 1;
+}
+
+// Scrolls the window up until the cell of index lies on it.
+void LineEditor::keepOnScreen(std::size_t index) {
+    int row, column;
+    cellOf(index, row, column);
+    const int bottom = row_ > screen_.windowBottom() ? Screen::rows : screen_.windowBottom();
+    while (row > bottom && row_ <= screen_.windowBottom() && row_ > screen_.windowTop()) {
+        screen_.placeCursor(screen_.windowBottom(), 1);
+        screen_.endLine();
+        --row_;
+        --row;
+    }
+}
+
+void LineEditor::draw() {
+    const std::size_t extent = std::max(line_.size(), drawn_);
+    keepOnScreen(std::max(extent, pos_));
+    for (std::size_t i = 0; i < extent; ++i) {
+        int row, column;
+        cellOf(i, row, column);
+        if (row > Screen::rows) break;
+        screen_.putCell(row, column, i < line_.size() ? static_cast<std::uint8_t>(line_[i]) : ' ');
+    }
+    drawn_ = line_.size();
+    int row, column;
+    cellOf(pos_, row, column);
+    if (row <= Screen::rows) screen_.placeCursor(row, column);
+}
+
+void LineEditor::typeChar(char c) {
+    if (insert_ || pos_ == line_.size()) {
+        if (line_.size() >= maxLine) {
+            console_.beep();
+            return;
+        }
+        line_.insert(pos_, 1, c);
+    } else {
+        line_[pos_] = c;
+    }
+    ++pos_;
+}
+
+void LineEditor::moveWord(bool forward) {
+    auto blank = [this](std::size_t i) { return line_[i] == ' '; };
+    if (forward) {
+        while (pos_ < line_.size() && !blank(pos_)) ++pos_;
+        while (pos_ < line_.size() && blank(pos_)) ++pos_;
+    } else {
+        while (pos_ > 0 && blank(pos_ - 1)) --pos_;
+        while (pos_ > 0 && !blank(pos_ - 1)) --pos_;
+    }
+}
+
+// False once the line is finished.
+bool LineEditor::handle(const std::string& key) {
+    if (key.size() == 2 && key[0] == '\0') {
+        switch (key[1]) {
+        case 'K': if (pos_ > 0) --pos_; break;
+        case 'M': if (pos_ < line_.size()) ++pos_; break;
+        case 'G': pos_ = 0; break;
+        case 'O': pos_ = line_.size(); break;
+        case 's': moveWord(false); break;
+        case 't': moveWord(true); break;
+        case 'u': line_.erase(pos_); break;
+        case 'S': if (pos_ < line_.size()) line_.erase(pos_, 1); break;
+        case 'R':
+            insert_ = !insert_;
+            screen_.moveCursor(std::nullopt, std::nullopt, std::nullopt, insert_ ? 0 : 7, 7);
+            break;
+        default: break;
+        }
+        return true;
+    }
+    if (key.size() != 1) return true;
+    const auto code = static_cast<unsigned char>(key[0]);
+    switch (code) {
+    case 13: return false;
+    case 3:
+        pos_ = line_.size();
+        draw();
+        screen_.endLine();
+        screen_.writeText("*Break*");
+        console_.endProgram(0);
+    case 8:
+        if (pos_ > 0) line_.erase(--pos_, 1);
+        break;
+    case 27:
+        line_.clear();
+        pos_ = 0;
+        break;
+    case 9:
+        do typeChar(' ');
+        while (pos_ % 8 != 0 && line_.size() < maxLine);
+        break;
+    default:
+        if (code >= 32) typeChar(static_cast<char>(code));
+        break;
+    }
+    return true;
+}
+
+std::string LineEditor::edit() {
+    const bool wasVisible = screen_.cursorVisible();
+    const int start = screen_.cursorStartLine(), stop = screen_.cursorStopLine();
+    screen_.showCursor(true);
+    draw();
+    while (handle(console_.waitKey())) draw();
+    screen_.moveCursor(std::nullopt, std::nullopt, std::nullopt, start, stop);
+    screen_.showCursor(wasVisible);
+    pos_ = line_.size();
+    draw();
+    screen_.endLine();
+    return line_;
+}
+
+bool onlyBlanks(const std::string& s, std::size_t from) {
+    return s.find_first_not_of(' ', from) == std::string::npos;
+}
+
+// The text item of a typed line, or nothing when the line holds more than one item.
+std::optional<std::string> textItem(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    if (line[first] == '"') {
+        const std::size_t close = line.find('"', first + 1);
+        if (close == std::string::npos) return line.substr(first + 1);
+        if (!onlyBlanks(line, close + 1)) return std::nullopt;
+        return line.substr(first + 1, close - first - 1);
+    }
+    if (line.find(',', first) != std::string::npos) return std::nullopt;
+    const std::size_t last = line.find_last_not_of(' ');
+    return line.substr(first, last - first + 1);
+}
+
+std::optional<std::int32_t> numberItem(const std::string& line) {
+    std::size_t end = 0;
+    const long double value = readNumber(line, end);
+    if (!onlyBlanks(line, end)) return std::nullopt;
+    try {
+        return toInt32(value);
+    } catch (const BasicError&) {
+        return std::nullopt;  // beyond the 32-bit range: typed again
+    }
+}
+
+template <class Item>
+Item lineInput(Console& console, std::string_view prompt, std::optional<Item> (*take)(const std::string&)) {
+    Screen& screen = console.screen();
+    for (;;) {
+        screen.writeText(prompt);
+        const std::string line = LineEditor(console).edit();
+        if (std::optional<Item> item = take(line)) return *item;
+        screen.endLine();
+        screen.writeText("Redo from start");
+        screen.endLine();
+    }
+}
+
+}  // namespace
+
+std::string lineInputText(Console& console, std::string_view prompt) {
+    return lineInput<std::string>(console, prompt, textItem);
+}
+
+std::int32_t lineInputNumber(Console& console, std::string_view prompt) {
+    return lineInput<std::int32_t>(console, prompt, numberItem);
+}
+
+}  // namespace kelvoran

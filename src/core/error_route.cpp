@@ -1,0 +1,67 @@
+#include "core/error_route.hpp"
+
+#include "console/program_end.hpp"
+#include "directory/car_editing.hpp"
+#include "reports/printer_dialogue.hpp"
+
+namespace kelvoran {
+
+void armErrorRoute(Program& program) { program.route.armed = true; }
+
+bool recoverFrom(Program& program, int number) {
+    // An error that escapes the dialogue finds the flag still set and takes the
+    // default end.
+    program.route.handling = true;
+    bool recovered = true;
+    if (number == err::fileNotFound)
+        recovered = addCar(program);
+    else
+        printerNotOnline(program);
+    program.route.handling = false;
+    return recovered;
+}
+
+void routeError(Program& program, int number) {
+    Screen& screen = program.screen;
+    screen.writeText(printItem(number));
+    screen.writeText("in line");
+    screen.writeText(printItem(0));
+    screen.endLine();
+    program.console.backend().leaveMessage("kelvoran: stopped by error " + std::to_string(number) + " (" +
+                                           errorMessage(number) + ")");
+    stopProgram(program.console);
+}
+
+void endWithError(Program& program, int number) { endWithErrorMessage(program.console, number); }
+
+namespace {
+
+// An error that escaped every retry point: routed once armed, otherwise (or when
+// it arose inside a recovery dialogue) the default end.
+[[noreturn]] void handleError(Program& program, int number) {
+    if (program.route.armed && !program.route.handling) {
+        try {
+            routeError(program, number);
+        } catch (const BasicError& again) {
+            endWithError(program, again.number());
+        }
+    }
+    endWithError(program, number);
+}
+
+}  // namespace
+
+int runGuarded(Program& program, const std::function<void()>& body) {
+    try {
+        try {
+            body();
+        } catch (const BasicError& error) {
+            handleError(program, error.number());
+        }
+    } catch (const ProgramEnd& end) {
+        return end.status;
+    }
+    return 0;
+}
+
+}  // namespace kelvoran

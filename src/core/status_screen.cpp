@@ -1,0 +1,85 @@
+// The status screen: the current car and its 17 items with last, next and
+// miles-to-go figures.
+#include <algorithm>
+#include <string>
+
+#include "console/numbers.hpp"
+#include "core/screens.hpp"
+
+namespace kelvoran {
+
+namespace {
+
+constexpr int firstItemRow = 6;
+// Fields that odd data must not push past: a part name ends before the first
+// number, a date at the right edge.
+constexpr int partNameWidth = 23;
+constexpr int dateWidth = 80 - 63 + 1;
+
+// Centred on the row; a text wider than the screen is cut so that it cannot
+// push the rows below out of place.
+void writeCentred(Screen& screen, int row, const std::string& text) {
+    const std::string shown = text.substr(0, Screen::columns);
+    const int column = std::max<int>(1, centreColumn(shown));
+    screen.moveCursor(row, column);
+    screen.writeText(shown, true);
+}
+
+struct Heading {
+    int column;
+    const char* text;
+};
+
+// Two bands in black on white from column 12 to 72, gaps included.
+void writeHeadings(Screen& screen) {
+    static constexpr Heading rows[2][5] = {
+        {{12, "Maintenance"}, {36, "Last"}, {45, "Next"}, {55, "Miles"}, {64, "Last Date"}},
+        {{12, "Item/Parts"}, {36, "Update"}, {45, "Update"}, {55, "to go"}, {65, "Updated "}},
+    };
+    for (int r = 0; r < 2; ++r) {
+        screen.setColours(0, 7);
+        screen.moveCursor(4 + r, 12);
+        for (const Heading& heading : rows[r]) {
+            screen.padToColumn(heading.column);
+            screen.writeText(heading.text);
+        }
+        screen.setColours(15, 0);
+    }
+}
+
+void writeItem(Screen& screen, int row, const MaintenanceItem& item, std::int32_t currentMileage) {
+    screen.moveCursor(row, 12);
+    screen.setColours(isOverdue(item) ? 14 : 15, 0);
+    screen.writeText(item.partName.substr(0, partNameWidth));
+    screen.setColours(15, 0);
+    screen.moveCursor(row, 35);
+    screen.writeText(numericPicture("#######", std::int64_t{item.lastMileage}));
+    screen.moveCursor(row, 44);
+    screen.writeText(numericPicture("#######", nextServiceMileage(item)));
+    const std::int64_t toGo = milesToGo(item, currentMileage);
+    screen.moveCursor(row, 53);
+    screen.setColours(toGo < 0 ? 12 : 15, 0);
+    screen.writeText(numericPicture("#######", toGo));
+    screen.setColours(15, 0);
+    screen.moveCursor(row, 63);
+    screen.writeText(item.lastDate.substr(0, dateWidth));
+}
+
+}  // namespace
+
+void showStatusScreen(Program& program) {
+    Screen& screen = program.screen;
+    const CurrentCar& car = program.state.car;
+    screen.setColours(15, 0);
+    screen.clearWindow();
+    writeCentred(screen, 1, "Car: " + car.make + ", " + car.model + ", " + car.year);
+    writeCentred(screen, 2,
+                 "Current Mileage:" + numberText(std::int64_t{car.currentMileage}) +
+                     "  Last Mileage:" + numberText(std::int64_t{car.lastKnownMileage}) +
+                     "  Miles Traveled:" + numberText(milesSince(car.currentMileage, car.lastKnownMileage)));
+    writeHeadings(screen);
+    for (int number = 1; number <= itemCount; ++number)
+        writeItem(screen, firstItemRow + number - 1, program.state.item(number), car.currentMileage);
+}
+
+}  // namespace kelvoran

@@ -1,0 +1,41 @@
+#include "reports/printer_dialogue.hpp"
+
+#include <string>
+
+#include "console/text_ops.hpp"
+
+namespace kelvoran {
+
+namespace {
+const std::string notOnline =
+    "The Printer is NOT ONLINE..Please correct and press a key to continue." + std::string(9, ' ');
+}  // namespace
+
+void waitHundredths(Program& program, int n) { program.console.sleep(n / 100.0); }
+
+void printerNotOnline(Program& program) {
+    Screen& screen = program.screen;
+    const int length = static_cast<int>(notOnline.size());
+    screen.setColours(15, 4);
+    screen.moveCursor(24, 1);
+    screen.writeText(blanks(80));
+    for (;;) {
+        int start = 1, column = 80, count = 1;
+        for (int step = 1; step <= length; ++step) {
+            if (!program.console.readKey().empty()) return;
+            screen.moveCursor(24, column);
+            screen.writeText(middlePart(notOnline, start, count));
+            ++count;
+            if (column != 1 && --column == 1) {
+                ++start;
+                count = 80;
+            }
+            waitHundredths(program, 10);
+        }
+        program.console.waitForKey(1.0);  // the key stays for the next slide's first step
+        screen.moveCursor(24, 1);
+        screen.writeText(blanks(80));
+    }
+}
+
+}  // namespace kelvoran

@@ -1,0 +1,156 @@
+#include "core/error_route.hpp"
+#include "core/screens.hpp"
+#include "directory/car_file.hpp"
+#include "reports/printer_dialogue.hpp"
+#include "support/program_fixture.hpp"
+
+namespace kelvoran {
+namespace {
+
+using testing::rowWith;
+
+const std::string menuLine = "{F1}=HELP  {F3}=CONFIGURE  {F5}=UPDATE  {F7}=DIRECTORY  {F9}=PRINT  {ESC}=QUIT ";
+
+std::string carFile(int mileage) {
+    std::string bytes;
+    for (const auto& item : defaultSchedule)
+        bytes += std::string(item.partName) + "\r\n " + std::to_string(item.interval) + " \r\n\r\n " +
+                 std::to_string(mileage) + " \r\n\r\n 0 \r\n";
+    return bytes;
+}
+
+class MainMenu : public testing::ProgramFixture {
+protected:
+    MainMenu() {
+        writeFile("KELVORAN.CFG", " 1 \r\nFORD\r\nTAURUS\r\n1990\r\n");
+        writeFile("FORDTAUR.90", carFile(900));
+        backend.press(" ");            // welcome
+        backend.press(keys::enter);    // the only car
+        backend.press(keys::enter);    // its mileage stays 900
+    }
+    int runWith(std::initializer_list<std::string> menuKeys) {
+        for (const auto& key : menuKeys) backend.press(key);
+        return run();
+    }
+};
+
+TEST_F(MainMenu, KeyLineUnderTheStatusScreenAndEscapeEndsAtOnce) {
+    const auto before = files();
+    EXPECT_EQ(runWith({keys::escape}), 0);
+    EXPECT_EQ(row(1), rowWith({{29, "Car: FORD, TAURUS, 1990"}}));
+    EXPECT_EQ(row(24), rowWith({{2, menuLine}}));
+    EXPECT_EQ(attribute(24, 1), 0x0F);
+    for (int c = 2; c <= 80; ++c) ASSERT_EQ(attribute(24, c), 0x4F) << c;
+    EXPECT_EQ(screen.foreground(), 15);
+    EXPECT_EQ(screen.background(), 0);
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(readFile("FORDTAUR.90"), carFile(900));
+    EXPECT_EQ(backend.tones.size(), 0u);
+    EXPECT_TRUE(backend.leftMessages.empty());
+}
+
+TEST_F(MainMenu, OrdinaryKeysGiveThreeTonesOtherExtendedKeysNothing) {
+    EXPECT_EQ(runWith({"x", "5", keys::enter, keys::backspace, keys::f2, keys::f4, keys::f6, keys::f8, keys::f10,
+                       keys::up, keys::down, keys::left, keys::escape}),
+              0);
+    const double tick = 1 / 18.2;
+    std::vector<RecordedTone> expected;
+    for (int i = 0; i < 4; ++i)
+        for (const int hertz : {1000, 2000, 3000}) expected.push_back({hertz, tick});
+    EXPECT_EQ(backend.tones, expected);
+    EXPECT_EQ(row(24), rowWith({{2, menuLine}}));
+}
+
+TEST_F(MainMenu, HelpThenTheStatusScreenAgain) {
+    // A function key on the help screen only leaves it.
+    EXPECT_EQ(runWith({keys::f1, keys::f7, keys::escape}), 0);
+    EXPECT_EQ(row(1), rowWith({{29, "Car: FORD, TAURUS, 1990"}}));
+    EXPECT_EQ(row(6).substr(11, 10), "Air Filter");
+    EXPECT_EQ(row(24), rowWith({{2, menuLine}}));
+    EXPECT_EQ(attribute(1, 1), 0x0F);
+}
+
+TEST_F(MainMenu, DirectorySavesTheCarFileFirst) {
+    std::filesystem::remove("FORDTAUR.90");
+    writeFile("FORDTAUR.90", carFile(900));
+    state.car.currentMileage = 0;
+    EXPECT_EQ(runWith({keys::f7, keys::escape}), 0);
+    EXPECT_EQ(row(2), rowWith({{30, "Directory of Vehicles"}}));
+    EXPECT_EQ(readFile("FORDTAUR.90"), carFile(900));
+}
+
+TEST_F(MainMenu, ADamagedDirectoryFileStopsWithItsErrorNumber) {
+    writeFile("KELVORAN.CFG", " 2 \r\nFORD\r\nTAURUS\r\n1990\r\n");
+    backend.press("k");  // answers the end-of-program prompt after the stop
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(row(18), rowWith({{24, "<<< Press any key to continue >>> 62 in line 0 "}}));
+    EXPECT_EQ(row(21), rowWith({{1, "STOP in module KELVORAN"}}));
+    EXPECT_EQ(row(23), rowWith({{1, "Hit any key to return to system"}}));
+    EXPECT_EQ(readFile("KELVORAN.CFG"), " 2 \r\nFORD\r\nTAURUS\r\n1990\r\n");
+    ASSERT_EQ(backend.leftMessages.size(), 1u);
+    EXPECT_EQ(backend.leftMessages[0], "kelvoran: stopped by error 62 (Input past end of file)");
+}
+
+class ErrorRoute : public testing::ProgramFixture {};
+
+TEST_F(ErrorRoute, BeforeArmingAnErrorEndsWithStatus255) {
+    screen.moveCursor(3, 1);
+    backend.press("k");
+    bool closed = false;
+    console.setCloseAllHook([&] { closed = true; });
+    EXPECT_EQ(runGuarded(program, [] { raiseError(err::illegalFunctionCall); }), 255);
+    EXPECT_EQ(row(4), rowWith({{1, "Illegal function call in module KELVORAN"}}));
+    EXPECT_EQ(row(6), rowWith({{1, "Hit any key to return to system"}}));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(backend.leftMessages, std::vector<std::string>{"kelvoran: Illegal function call in module KELVORAN"});
+}
+
+TEST_F(ErrorRoute, ArmedShowsTheNumberAndStops) {
+    armErrorRoute(program);
+    screen.moveCursor(3, 1);
+    backend.press("k");
+    EXPECT_EQ(runGuarded(program, [] { raiseError(err::deviceTimeout); }), 0);
+    EXPECT_EQ(row(3), rowWith({{1, " 24 in line 0 "}}));
+    EXPECT_EQ(row(6), rowWith({{1, "STOP in module KELVORAN"}}));
+}
+
+TEST_F(ErrorRoute, AnErrorInsideARecoveryTakesTheDefaultEnd) {
+    armErrorRoute(program);
+    program.route.handling = true;
+    backend.press("k");
+    EXPECT_EQ(runGuarded(program, [] { raiseError(err::diskFull); }), 255);
+}
+
+TEST_F(ErrorRoute, PrinterFaultRunsTheDialogueAndRetriesTheStep) {
+    armErrorRoute(program);
+    backend.pressAt(0.05, "k");
+    int attempts = 0;
+    const int result = retrying(program, [&] {
+        if (++attempts == 1) raiseError(err::deviceFault);
+        return 7;
+    });
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(row(24), rowWith({{80, "T"}}));
+    EXPECT_EQ(attribute(24, 1), 0x4F);
+    EXPECT_FALSE(program.route.handling);
+}
+
+TEST_F(ErrorRoute, UnarmedOrOtherNumbersAreNotRetried) {
+    int attempts = 0;
+    EXPECT_THROW(retrying(program, [&] { ++attempts; raiseError(err::deviceFault); }), BasicError);
+    armErrorRoute(program);
+    EXPECT_THROW(retrying(program, [&] { ++attempts; raiseError(err::inputPastEnd); }), BasicError);
+    EXPECT_EQ(attempts, 2);
+}
+
+TEST_F(ErrorRoute, PrinterMessageSlidesInFromTheRight) {
+    const std::string message = "The Printer is NOT ONLINE..Please correct and press a key to continue.";
+    backend.pressAt(7.75, "k");  // seen by the 79th step: 78 characters stand at the right edge
+    printerNotOnline(program);
+    EXPECT_EQ(text(24, 3, 78), (message + std::string(9, ' ')).substr(0, 78));
+    EXPECT_EQ(text(24, 1, 2), "  ");
+}
+
+}  // namespace
+}  // namespace kelvoran
