@@ -94,6 +94,8 @@ int HostFiles::createTemporary(const std::string& target, std::string& name, int
     if (::stat(target.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) return EISDIR;
         if (::access(target.c_str(), W_OK) != 0) return errno;
+        // A file nobody may write stays read-only for a privileged user too.
+        if ((existing.st_mode & 0222) == 0) return EACCES;
         mode = existing.st_mode & 07777;
     }
     char pattern[] = ".kelvoran-XXXXXX";
