@@ -1,6 +1,7 @@
 // The main menu loop under the status screen.
 #include <string_view>
 
+#include "console/errors.hpp"
 #include "core/screens.hpp"
 #include "directory/car_file.hpp"
 #include "directory/directory_screen.hpp"

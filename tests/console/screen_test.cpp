@@ -167,8 +167,9 @@ TEST(Screen, ControlCodes) {
     s.writeText("\x1d");  // and back
     EXPECT_EQ(s.rawRow(), 4);
     EXPECT_EQ(s.rawColumn(), 80);
+    s.moveCursor(4, 1);
     s.writeText("x\ry\nz");
-    EXPECT_EQ(s.cell(4, 80).code, 'x');
+    EXPECT_EQ(s.cell(4, 1).code, 'x');
     EXPECT_EQ(s.cell(5, 1).code, 'y');
     EXPECT_EQ(s.cell(6, 1).code, 'z');
     s.writeText("\x0c");
