@@ -398,6 +398,16 @@ TEST_F(ChannelsTest, PrinterPathIsAppendedToAtEachWrite) {
     EXPECT_FALSE(nowhere.isOpen(1));
 }
 
+TEST(PrinterSettings, ComeFromTheEnvironmentWithAnEmptyPathCountingAsUnset) {
+    ::setenv("KELVORAN_PRINTER", "/dev/usb/lp0", 1);
+    EXPECT_EQ(PrinterSettings::fromEnvironment().path, "/dev/usb/lp0");
+    ::setenv("KELVORAN_PRINTER", "", 1);
+    EXPECT_EQ(PrinterSettings::fromEnvironment().path, std::nullopt);
+    ::unsetenv("KELVORAN_PRINTER");
+    EXPECT_EQ(PrinterSettings::fromEnvironment().path, std::nullopt);
+    EXPECT_EQ(PrinterSettings::fromEnvironment().spoolerCommand, "lp");
+}
+
 class SpoolerTest : public ChannelsTest {
 protected:
     // A spooler command that runs body as a shell script.
