@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "console/errors.hpp"
 #include "console/host_files.hpp"
@@ -48,10 +49,10 @@ void requireNumber(int number) {
 
 }  // namespace
 
-enum class ChannelTarget { disk, screen, nul, printer };
-
 struct Channels::Channel {
-    Channel(HostFiles& hostFiles, ChannelMode channelMode, ChannelTarget channelTarget)
+    enum class Target { disk, screen, nul, printer };
+
+    Channel(HostFiles& hostFiles, ChannelMode channelMode, Target channelTarget)
         : files(hostFiles), mode(channelMode), target(channelTarget) {}
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;
@@ -59,7 +60,7 @@ struct Channels::Channel {
 
     HostFiles& files;
     ChannelMode mode;
-    ChannelTarget target;
+    Target target;
     std::string name;  // a disk file's name as the directory spells it
     long long column = 1;
 
@@ -89,14 +90,14 @@ struct Channels::Channel {
 
 void Channels::Channel::put(std::string_view bytes) {
     switch (target) {
-    case ChannelTarget::screen:
-    case ChannelTarget::nul: return;
-    case ChannelTarget::disk:
+    case Target::screen:
+    case Target::nul: return;
+    case Target::disk:
         if (failure != 0) raiseError(failure);
         pending.append(bytes);
         if (pending.size() >= flushThreshold) flushPending();
         return;
-    case ChannelTarget::printer:
+    case Target::printer:
         connectPrinter();
         if (files.write(fd, bytes) != 0) {
             // A spooler that went away is started again by the retried write.
@@ -137,7 +138,7 @@ void Channels::Channel::disconnectSpooler() {
 // of its bytes are on the disk.
 void Channels::Channel::finish() {
     if (mode != ChannelMode::writing) return;
-    if (target == ChannelTarget::printer && fd >= 0) {
+    if (target == Target::printer && fd >= 0) {
         if (spooler >= 0) {
             disconnectSpooler();
         } else {
@@ -147,7 +148,7 @@ void Channels::Channel::finish() {
         }
         return;
     }
-    if (target != ChannelTarget::disk || failure != 0) return;
+    if (target != Target::disk || failure != 0) return;
     flushPending();
     int error = files.sync(fd);
     const int closeError = files.close(fd);
@@ -242,7 +243,7 @@ std::string Channels::findFile(std::string_view name, FileAction action) const {
 
 void Channels::requireNotBusy(std::string_view name, ChannelMode mode) const {
     for (const auto& channel : channels_) {
-        if (!channel || channel->target != ChannelTarget::disk || !sameName(channel->name, name)) continue;
+        if (!channel || channel->target != Channel::Target::disk || !sameName(channel->name, name)) continue;
         if (mode == ChannelMode::writing || channel->mode == ChannelMode::writing) {
             raiseError(err::fileAlreadyOpen);
         }
@@ -256,14 +257,14 @@ void Channels::open(std::string_view name, int number, ChannelMode mode) {
     if (isScreenName(name) || sameName(name, "LPT1")) {
         if (mode == ChannelMode::reading) raiseError(err::badFileMode);
         const bool screen = isScreenName(name);
-        channel = std::make_unique<Channel>(files_, mode, screen ? ChannelTarget::screen : ChannelTarget::printer);
+        channel = std::make_unique<Channel>(files_, mode, screen ? Channel::Target::screen : Channel::Target::printer);
         if (!screen) {
             channel->printerPath = printer_.path;
             channel->spoolerCommand = printer_.spoolerCommand;
             channel->connectPrinter();
         }
     } else if (sameName(name, "NUL")) {
-        channel = std::make_unique<Channel>(files_, mode, ChannelTarget::nul);
+        channel = std::make_unique<Channel>(files_, mode, Channel::Target::nul);
     } else {
         channel = openDisk(name, mode);
     }
@@ -279,7 +280,7 @@ std::unique_ptr<Channels::Channel> Channels::openDisk(std::string_view name, Cha
         found = name;
     }
     requireNotBusy(found, mode);
-    auto channel = std::make_unique<Channel>(files_, mode, ChannelTarget::disk);
+    auto channel = std::make_unique<Channel>(files_, mode, Channel::Target::disk);
     channel->name = found;
     const int error = mode == ChannelMode::reading
                           ? files_.readFile(found, channel->input)
@@ -335,7 +336,7 @@ Channels::Channel& Channels::writingChannel(int number) {
 
 void Channels::write(int number, std::string_view text, bool lineEnd) {
     Channel& channel = writingChannel(number);
-    if (channel.target == ChannelTarget::screen) {
+    if (channel.target == Channel::Target::screen) {
         screen_.writeText(text, lineEnd);
         return;
     }
@@ -351,7 +352,7 @@ void Channels::write(int number, Money value, bool lineEnd) { write(number, prin
 
 void Channels::padToColumn(int number, int column) {
     Channel& channel = writingChannel(number);
-    if (channel.target == ChannelTarget::screen) {
+    if (channel.target == Channel::Target::screen) {
         screen_.padToColumn(column);
         return;
     }
@@ -371,7 +372,7 @@ void Channels::padToColumn(int number, int column) {
 
 void Channels::endLine(int number) {
     Channel& channel = writingChannel(number);
-    if (channel.target == ChannelTarget::screen) {
+    if (channel.target == Channel::Target::screen) {
         screen_.endLine();
         return;
     }
