@@ -324,8 +324,10 @@ Int checkedWhole(long double value) {
 }
 
 // The number reader's result for a decimal text with a half in the fifth
-// decimal ("0.00005") lies a rounding step off the half; within two steps of
-// a half counts as the half, so such texts round to even like whole numbers do.
+// decimal ("0.00155") lies up to two rounding steps off the half once scaled
+// to units; taking that as the half makes such texts round to even as whole
+// numbers do. This holds while a step is at most 1/32 of a unit (amounts
+// below about 5.7e13); four-decimal texts stay exact below about 2.3e14.
 long double snappedToHalf(long double value) {
     if (!std::isfinite(value)) return value;
     const long double below = std::floor(value);
@@ -333,7 +335,7 @@ long double snappedToHalf(long double value) {
     const long double size = std::fabs(value);
     const long double step = std::nextafter(size, std::numeric_limits<long double>::infinity()) - size;
     // Where the steps come near whole units there is no half to recover.
-    if (step > 1.0L / 64) return value;
+    if (step > 1.0L / 32) return value;
     return std::fabs(value - half) <= 2 * step ? half : value;
 }
 

@@ -50,7 +50,10 @@ std::string numericPicture(std::string_view picture, Money value);
 
 // The number at the start of text; 0 when there is none.
 long double readNumber(std::string_view text);
-// The same, also telling where the number ended (an index into text).
+// The same, also telling where the number ended: end is the index just past
+// the last character taken into the number (blanks inside it included, blanks
+// after it not); 0 when nothing was taken ("", blanks only, "abc"). A "#" or "!"
+// directly after the digits belongs to the number; "%", "&" and "@" end it.
 long double readNumber(std::string_view text, std::size_t& end);
 
 // Nearest whole number, halves to the even neighbour.
