@@ -1,0 +1,40 @@
+// The real terminal: shows the screen model through ncursesw, reads and decodes
+// the keys itself, and gives the terminal back on every way out.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/backend.hpp"
+
+namespace kelvoran {
+
+class TerminalBackend : public Backend {
+public:
+    // Takes over the terminal; throws std::runtime_error with a message for the
+    // user when standard input or output is not a terminal.
+    TerminalBackend();
+    // Gives the terminal back, then writes the left messages to standard error.
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    void present(const Screen& screen) override;
+    std::string pollKey() override;
+    bool waitForKey(std::optional<double> timeoutSeconds) override;
+    void discardKeys() override;
+    void beep() override;
+    void startTone(int hertz, double seconds) override;
+    double timeOfDay() override;
+    double monotonicSeconds() override;
+    void sleepSeconds(double seconds) override;
+    Date today() override;
+    void leaveMessage(const std::string& line) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace kelvoran
