@@ -11,4 +11,7 @@ inline constexpr const char* directoryFileName = "KELVORAN.CFG";
 // reads the directory file (a retry point: the first run creates the first car).
 void loadDirectory(Program& program);
 
+// Writes the directory's count and its entries 1 to count to an open channel.
+void writeDirectory(Program& program, int channel);
+
 }  // namespace kelvoran

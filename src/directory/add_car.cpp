@@ -1,0 +1,131 @@
+// The add-car form.
+#include <string>
+
+#include "console/errors.hpp"
+#include "console/text_ops.hpp"
+#include "core/screens.hpp"
+#include "directory/add_car_banner.hpp"
+#include "directory/car_editing.hpp"
+#include "directory/car_file.hpp"
+#include "directory/directory_file.hpp"
+
+namespace kelvoran {
+
+namespace {
+
+constexpr int carChannel = 1;
+constexpr int directoryChannel = 2;
+constexpr int answerColumn = 30;
+constexpr int refusalRow = 19;
+
+void writeCentred(Screen& screen, int row, const std::string& text) {
+    screen.moveCursor(row, centreColumn(text));
+    screen.writeText(text);
+}
+
+void refuseEleventhCar(Program& program) {
+    Screen& screen = program.screen;
+    screen.clearWindow();
+    program.console.beep();
+    writeCentred(screen, 10, "Can not add anymore cars (10 max.).");
+    writeCentred(screen, 11, "Press a key to continue");
+    program.console.waitKey();
+}
+
+void drawForm(Screen& screen) {
+    screen.setColours(15, 4);
+    screen.clearWindow();
+    const auto& banner = addCarBanner();
+    for (int line = 0; line < static_cast<int>(banner.size()); ++line) {
+        screen.moveCursor(2 + line, centreColumn(banner[line]));
+        screen.writeText(banner[line]);
+    }
+    screen.moveCursor(9, 10);
+    screen.writeText("Please enter the make, model, year, and current mileage");
+    screen.moveCursor(10, 10);
+    screen.writeText("of the car you wish to add.  Press {ENTER} 4 times to quit.");
+    screen.moveCursor(14, 20);
+    screen.writeText("Car Make:");
+    screen.moveCursor(15, 19);
+    screen.writeText("Car Model:");
+    screen.moveCursor(16, 20);
+    screen.writeText("Car Year:");
+    screen.moveCursor(17, 7);
+    screen.writeText("Car's Current Mileage:");
+}
+
+void askAnswers(Program& program) {
+    CurrentCar& car = program.state.car;
+    Console& console = program.console;
+    Screen& screen = program.screen;
+    screen.moveCursor(14, answerColumn);
+    car.make = lineInputText(console, "");
+    screen.moveCursor(15, answerColumn);
+    car.model = lineInputText(console, "");
+    screen.moveCursor(16, answerColumn);
+    car.year = lineInputText(console, "");
+    screen.moveCursor(17, answerColumn);
+    car.currentMileage = lineInputNumber(console, "");
+}
+
+// Another car's schedule may live under the same name (its texts reduce to it).
+bool carFileExists(Program& program, const std::string& name) {
+    try {
+        program.channels.open(name, carChannel, ChannelMode::reading);
+    } catch (const BasicError& error) {
+        if (error.number() == err::fileNotFound) return false;
+        throw;
+    }
+    program.channels.close(carChannel);
+    return true;
+}
+
+// The directory file is complete before the car file's content is written.
+void writeNewCar(Program& program, const std::string& name) {
+    ProgramState& state = program.state;
+    Channels& channels = program.channels;
+    channels.open(name, carChannel, ChannelMode::writing);
+    channels.open(directoryFileName, directoryChannel, ChannelMode::writing);
+    // The entry is kept in memory too, so that a directory not read again since
+    // (a car added for a missing car file) lists the car as the file does.
+    ++state.directory.count;
+    state.entry(state.directory.count) = {state.car.make, state.car.model, state.car.year};
+    writeDirectory(program, directoryChannel);
+    channels.close(directoryChannel);
+    writeSchedule(program, carChannel, &state.car.currentMileage);
+    channels.close(carChannel);
+}
+
+}  // namespace
+
+bool addCar(Program& program) {
+    ProgramState& state = program.state;
+    if (state.directory.count >= maxCars) {
+        refuseEleventhCar(program);
+        return false;
+    }
+    std::string refusal;  // why the last answers were refused, shown under the form
+    for (;;) {
+        drawForm(program.screen);
+        if (!refusal.empty()) writeCentred(program.screen, refusalRow, refusal);
+        refusal.clear();
+        askAnswers(program);
+        CurrentCar& car = state.car;
+        if (car.make.empty() && car.model.empty() && state.directory.count > 0) return false;
+        if (car.make.empty() || car.model.empty()) continue;
+        const std::string name = carFileName(car);
+        if (!isPlainFileName(name)) {
+            program.console.beep();
+            continue;
+        }
+        if (carFileExists(program, name)) {
+            program.console.beep();
+            refusal = "A car with the file " + name + " exists already.";
+            continue;
+        }
+        writeNewCar(program, name);
+        return true;
+    }
+}
+
+}  // namespace kelvoran

@@ -1,0 +1,78 @@
+#include "directory/car_file.hpp"
+
+#include <algorithm>
+
+#include "console/text_ops.hpp"
+#include "core/error_route.hpp"
+#include "directory/safe_text.hpp"
+
+namespace kelvoran {
+
+namespace {
+
+constexpr int carChannel = 1;
+
+// Upper case, no blanks, padded with "_" to at least four characters.
+void normalise(std::string& text) {
+    std::string blank = " ";
+    text = removeAllOf(upperCase(text), blank);
+    if (text.size() < 4) text.append(4 - text.size(), '_');
+}
+
+}  // namespace
+
+std::string removeAllOf(std::string_view text, std::string& what) {
+    if (what.empty()) what = " ";
+    std::string result(text);
+    std::erase(result, what.front());
+    return result;
+}
+
+std::string carFileName(CurrentCar& car) {
+    normalise(car.make);
+    normalise(car.model);
+    return leftPart(car.make, 4) + leftPart(car.model, 4) + "." + rightPart(car.year, 2);
+}
+
+bool isPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 32 || code == 127 || c == '/' || c == '\\';
+    });
+}
+
+void loadCarFile(Program& program) {
+    Channels& channels = program.channels;
+    // After the add-car form the name is derived again: loading goes on with the added car.
+    retrying(program, [&] { channels.open(carFileName(program.state.car), carChannel, ChannelMode::reading); });
+    for (MaintenanceItem& item : program.state.schedule) {
+        item.partName = channels.readText(carChannel);
+        item.interval = channels.readInt32(carChannel);
+        item.lastDate = channels.readText(carChannel);
+        item.lastMileage = channels.readInt32(carChannel);
+        item.place = channels.readText(carChannel);
+        item.cost = channels.readMoney(carChannel);
+    }
+    channels.close(carChannel);
+}
+
+void saveCarFile(Program& program) {
+    program.channels.open(carFileName(program.state.car), carChannel, ChannelMode::writing);
+    writeSchedule(program, carChannel);
+    program.channels.close(carChannel);
+}
+
+void writeSchedule(Program& program, int channel, const std::int32_t* startingMileage) {
+    Channels& channels = program.channels;
+    for (const MaintenanceItem& item : program.state.schedule) {
+        writeSafeText(channels, channel, item.partName);
+        channels.write(channel, std::int64_t{item.interval}, true);
+        writeSafeText(channels, channel, item.lastDate);
+        channels.write(channel, std::int64_t{startingMileage ? *startingMileage : item.lastMileage}, true);
+        writeSafeText(channels, channel, item.place);
+        channels.write(channel, item.cost, true);
+    }
+}
+
+}  // namespace kelvoran

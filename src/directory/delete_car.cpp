@@ -1,0 +1,78 @@
+// Deleting the highlighted car of the directory screen.
+#include <string>
+
+#include "console/errors.hpp"
+#include "console/text_ops.hpp"
+#include "core/screens.hpp"
+#include "directory/car_editing.hpp"
+#include "directory/car_file.hpp"
+#include "directory/directory_file.hpp"
+
+namespace kelvoran {
+
+namespace {
+
+constexpr int directoryChannel = 1;
+constexpr int promptColumn = 6;
+
+void writeCentred(Screen& screen, int row, const std::string& text) {
+    screen.moveCursor(row, centreColumn(text));
+    screen.writeText(text);
+}
+
+void refuseEmptyDirectory(Program& program) {
+    Screen& screen = program.screen;
+    screen.clearWindow();
+    program.console.beep();
+    writeCentred(screen, 10, "No cars are currently in the directory.");
+    writeCentred(screen, 11, "Press a key to continue");
+    program.console.waitKey();
+}
+
+bool confirmed(Program& program, int number) {
+    Screen& screen = program.screen;
+    screen.setColours(15, 1);
+    screen.moveCursor(number + 6, promptColumn);
+    screen.writeText("Delete (Y/N)? =>");
+    const std::string key = program.console.waitKey();
+    if (key != "N" && key != "n") return true;
+    screen.moveCursor(number + 6, promptColumn);
+    screen.writeText(blanks(17));
+    return false;
+}
+
+// A file that is already gone (removed by hand, or shared with a car deleted
+// before) counts as removed; a name that is not plain is refused by the channels.
+void removeCarFile(Program& program) {
+    try {
+        program.channels.deleteFile(carFileName(program.state.car));
+    } catch (const BasicError& error) {
+        if (error.number() != err::fileNotFound) throw;
+    }
+}
+
+}  // namespace
+
+void deleteCar(Program& program, int number) {
+    ProgramState& state = program.state;
+    CarDirectory& directory = state.directory;
+    if (directory.count <= 0) {
+        refuseEmptyDirectory(program);
+        return;
+    }
+    if (!confirmed(program, number)) return;
+    // The only car is never deleted.
+    if (directory.count == 1) return;
+    const DirectoryEntry& deleted = state.entry(number);
+    state.car.make = deleted.make;
+    state.car.model = deleted.model;
+    state.car.year = deleted.year;
+    for (int j = number; j < directory.count; ++j) state.entry(j) = state.entry(j + 1);
+    removeCarFile(program);
+    --directory.count;
+    program.channels.open("kelvoran.cfg", directoryChannel, ChannelMode::writing);
+    writeDirectory(program, directoryChannel);
+    program.channels.close(directoryChannel);
+}
+
+}  // namespace kelvoran

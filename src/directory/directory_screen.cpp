@@ -1,0 +1,144 @@
+#include "directory/directory_screen.hpp"
+
+#include <string>
+
+#include "console/errors.hpp"
+#include "console/text_ops.hpp"
+#include "core/error_route.hpp"
+#include "core/screens.hpp"
+#include "directory/car_editing.hpp"
+#include "directory/car_file.hpp"
+#include "directory/directory_file.hpp"
+#include "directory/mileage_entry.hpp"
+
+namespace kelvoran {
+
+namespace {
+
+constexpr int firstListRow = 7;
+
+const std::string cursorKeyLine = blanks(13) + character(24) + "=Cursor Up  " + character(25) +
+                                  "=Cursor down  {ENTER}=Accept  {ESC}=Quit" + blanks(13);
+const std::string editKeyLine = blanks(17) + "{INS}=Create New Car  {DEL}=Delete Existing Car" + blanks(16);
+
+std::string padded(const std::string& text, int width) {
+    const std::string cut = leftPart(text, 10);
+    return cut + blanks(width - static_cast<int>(cut.size()));
+}
+
+std::string listLineOf(const DirectoryEntry& entry) {
+    return padded(entry.make, 15) + padded(entry.model, 15) + entry.year;
+}
+
+void writeAt(Screen& screen, int row, int column, const std::string& text) {
+    screen.moveCursor(row, column);
+    screen.writeText(text);
+}
+
+// The whole screen, as after Insert or Delete.
+void drawScreen(Program& program) {
+    Screen& screen = program.screen;
+    CarDirectory& directory = program.state.directory;
+    screen.setColours(15, 1);
+    screen.clearWindow();
+    drawDirectoryKeys(program);
+    screen.setColours(15, 1);
+    const std::string title = "Directory of Vehicles";
+    writeAt(screen, 2, centreColumn(title), title);
+    writeAt(screen, 5, 23, "Make");
+    writeAt(screen, 5, 38, "Model");
+    writeAt(screen, 5, 53, "Year");
+    writeAt(screen, 6, 23, "----");
+    writeAt(screen, 6, 38, "-----");
+    writeAt(screen, 6, 53, "----");
+    for (int i = 1; i <= directory.count; ++i) {
+        std::string& line = directory.listLine.at(i - 1);
+        line = listLineOf(program.state.entry(i));
+        writeAt(screen, firstListRow + i - 1, centreColumn(line), line);
+    }
+}
+
+void writeListLine(Program& program, int entry, int foreground, int background) {
+    const std::string& line = program.state.directory.listLine.at(entry - 1);
+    program.screen.setColours(foreground, background);
+    writeAt(program.screen, entry + firstListRow - 1, centreColumn(line), line);
+}
+
+// Enter: the chosen car is loaded, given its mileage and shown.
+void chooseCar(Program& program, int entry) {
+    ProgramState& state = program.state;
+    const DirectoryEntry& chosen = state.entry(entry);
+    state.car.make = chosen.make;
+    state.car.model = chosen.model;
+    state.car.year = chosen.year;
+    loadCarFile(program);
+    enterCurrentMileage(program);
+    showStatusScreen(program);
+}
+
+}  // namespace
+
+void drawDirectoryKeys(Program& program) {
+    Screen& screen = program.screen;
+    screen.moveCursor(25, 1);
+    screen.setColours(15, 4);
+    // The second line does not fit on row 25: the line end before it scrolls
+    // the text window, which puts it on row 24 or, with a window reaching row
+    // 25, moves the first line up to row 24.
+    screen.writeText(cursorKeyLine);
+    screen.writeText(editKeyLine);
+}
+
+void directoryScreen(Program& program) {
+    ProgramState& state = program.state;
+    const std::int16_t& count = state.directory.count;
+    bool listDrawn = false;
+    int highlighted = 1;
+    int previous = 1;
+    for (;;) {
+        if (!listDrawn) {
+            drawScreen(program);
+            highlighted = previous = 1;
+            listDrawn = true;
+        }
+        if (count > 0) {
+            writeListLine(program, previous, 15, 1);
+            writeListLine(program, highlighted, 1, 15);
+        }
+        std::string key = program.console.waitKey();
+        try {
+            if (key.size() == 2 && key[0] == '\0') {
+                key = key.substr(1);
+                previous = highlighted;
+                if (key == "P" && count > 0) {
+                    highlighted = highlighted % count + 1;
+                } else if (key == "H" && count > 0) {
+                    highlighted = highlighted == 1 ? count : highlighted - 1;
+                } else if (key == "R") {
+                    addCar(program);
+                    listDrawn = false;
+                    loadDirectory(program);
+                } else if (key == "S") {
+                    listDrawn = false;
+                    deleteCar(program, highlighted);
+                }
+            }
+            if (key == "\x1b") throw ProgramEnd{0};
+            if (key == "\r") {
+                if (count > 0) {
+                    chooseCar(program, highlighted);
+                    return;
+                }
+                // An empty list has nothing to choose: the user may add a car.
+                listDrawn = false;
+                addCar(program);
+                loadDirectory(program);
+            }
+        } catch (const BackToDirectory&) {
+            // The add-car form for a missing file was left without a car.
+            listDrawn = false;
+        }
+    }
+}
+
+}  // namespace kelvoran

@@ -1,0 +1,40 @@
+#include "directory/mileage_entry.hpp"
+
+#include <algorithm>
+
+#include "console/numbers.hpp"
+
+namespace kelvoran {
+
+void enterCurrentMileage(Program& program) {
+    Screen& screen = program.screen;
+    ProgramState& state = program.state;
+    CurrentCar& car = state.car;
+    // Only the background changes: the directory screen left the foreground blue.
+    screen.setColours(std::nullopt, 15);
+    screen.clearWindow();
+    screen.moveCursor(3, 20);
+    screen.writeText("Current Car: ");
+    screen.writeText(car.make);
+    screen.writeText(" ");
+    screen.writeText(car.model);
+    screen.writeText(",");
+    screen.writeText(car.year, true);
+
+    car.lastKnownMileage = std::max_element(state.schedule.begin(), state.schedule.end(),
+                                            [](const MaintenanceItem& a, const MaintenanceItem& b) {
+                                                return a.lastMileage < b.lastMileage;
+                                            })->lastMileage;
+    screen.moveCursor(5, 25);
+    screen.writeText("Last known Mileage: ");
+    screen.writeText(printItem(car.lastKnownMileage), true);
+
+    screen.moveCursor(6, 25);
+    const std::int32_t answer = lineInputNumber(program.console, "Current Mileage is:  ");
+    // A reading below what the schedule already knows cannot be right.
+    car.currentMileage = answer == 0 || answer < car.lastKnownMileage ? car.lastKnownMileage : answer;
+    for (MaintenanceItem& item : state.schedule)
+        item.milesSinceService = milesSince(car.currentMileage, item.lastMileage);
+}
+
+}  // namespace kelvoran
