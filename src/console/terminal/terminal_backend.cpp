@@ -1,23 +1,294 @@
 #include "console/terminal/terminal_backend.hpp"
 
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "console/errors.hpp"
+#include "console/screen.hpp"
+#include "console/terminal/key_decoder.hpp"
+#include "console/terminal/screen_image.hpp"
+#include "console/terminal/signal_pipe.hpp"
+#include "console/terminal/terminal_keys.hpp"
+#include "console/terminal/terminal_painter.hpp"
 
 namespace kelvoran {
 
-struct TerminalBackend::State {};
+namespace {
 
-TerminalBackend::TerminalBackend() { throw std::runtime_error("kelvoran: the terminal backend is not ready yet"); }
-TerminalBackend::~TerminalBackend() = default;
-void TerminalBackend::present(const Screen&) {}
-std::string TerminalBackend::pollKey() { return {}; }
-bool TerminalBackend::waitForKey(std::optional<double>) { return false; }
-void TerminalBackend::discardKeys() {}
-void TerminalBackend::beep() {}
-void TerminalBackend::startTone(int, double) {}
-double TerminalBackend::timeOfDay() { return 0; }
-double TerminalBackend::monotonicSeconds() { return 0; }
-void TerminalBackend::sleepSeconds(double) {}
-Date TerminalBackend::today() { return {}; }
-void TerminalBackend::leaveMessage(const std::string&) {}
+constexpr int neededRows = Screen::rows;
+constexpr int neededColumns = Screen::columns;
+
+// The ncurses screen to end when the process dies of an uncaught exception.
+SCREEN* activeScreen = nullptr;
+std::terminate_handler previousTerminate = nullptr;
+
+[[noreturn]] void restoreAndTerminate() {
+    if (activeScreen != nullptr && !isendwin()) endwin();
+    activeScreen = nullptr;
+    if (previousTerminate) previousTerminate();
+    std::abort();
+}
+
+// The glyphs go out as UTF-8; a process started without a locale (the "C"
+// default of a bare environment) would make ncurses drop them.
+void useUtf8Characters() {
+    if (std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+        if (std::setlocale(LC_CTYPE, name) != nullptr) return;
+    }
+}
+
+// Ctrl+C, Ctrl+Q, Ctrl+S and Ctrl+Z must reach the program as keys, and Enter as 13.
+void makeInputRaw() {
+    termios modes{};
+    if (::tcgetattr(STDIN_FILENO, &modes) != 0) return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | BRKINT);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+double monotonicNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Milliseconds for poll() until `when`, rounded up so that the wait never ends early.
+int millisecondsUntil(double when, double now) {
+    const double milliseconds = std::ceil((when - now) * 1000.0);
+    if (milliseconds <= 0) return 0;
+    return milliseconds > 86400000 ? 86400000 : static_cast<int>(milliseconds);
+}
+
+}  // namespace
+
+struct TerminalBackend::State {
+    State();
+    ~State();
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    void setUp();
+    void pump(int timeoutMilliseconds);
+    void handleSignals();
+    void readKeys();
+    void applySize();
+    bool keyReady() const { return !tooSmall && decoder.hasKey(); }
+
+    SignalPipe signals;
+    SCREEN* screen = nullptr;
+    std::unique_ptr<TerminalPainter> painter;
+    KeyDecoder decoder{escapeDelaySeconds(std::getenv("ESCDELAY"))};
+    ScreenImage model;
+    bool tooSmall = false;
+    bool linuxConsole = false;
+    int endingSignal = 0;
+    std::vector<std::string> messages;
+};
+
+TerminalBackend::State::State() {
+    useUtf8Characters();
+    screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("kelvoran: cannot use the terminal type \"") + (term ? term : "") +
+                                 "\"; set TERM to the terminal in use.");
+    }
+    try {
+        setUp();
+    } catch (...) {
+        endwin();
+        delscreen(screen);
+        activeScreen = nullptr;
+        if (previousTerminate) std::set_terminate(previousTerminate);
+        throw;
+    }
+}
+
+void TerminalBackend::State::setUp() {
+    activeScreen = screen;
+    previousTerminate = std::set_terminate(restoreAndTerminate);
+    raw();
+    noecho();
+    nonl();
+    typeahead(-1);  // draw fully even while keys wait: the program reads them itself
+    keypad(stdscr, TRUE);
+    makeInputRaw();
+    def_prog_mode();
+    curs_set(0);
+    const char* term = std::getenv("TERM");
+    linuxConsole = term != nullptr && std::string_view(term).starts_with("linux");
+    painter = std::make_unique<TerminalPainter>();
+    addTerminfoKeys(decoder);
+    applySize();
+}
+
+TerminalBackend::State::~State() {
+    if (painter) painter->restoreCursorShape();
+    keypad(stdscr, FALSE);
+    curs_set(1);
+    endwin();
+    delscreen(screen);
+    activeScreen = nullptr;
+    if (previousTerminate) std::set_terminate(previousTerminate);
+}
+
+void TerminalBackend::State::pump(int timeoutMilliseconds) {
+    pollfd watched[2] = {{signals.descriptor(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    const int ready = ::poll(watched, 2, timeoutMilliseconds);
+    handleSignals();
+    if (ready > 0 && watched[1].revents != 0) readKeys();
+    decoder.advance(monotonicNow());
+}
+
+void TerminalBackend::State::handleSignals() {
+    bool resized = false;
+    for (int signal : signals.take()) {
+        if (signal == SIGWINCH) {
+            resized = true;
+        } else if (endingSignal == 0) {
+            endingSignal = signal;
+        }
+    }
+    // Every later wait ends the program too, whoever catches the first end.
+    if (endingSignal != 0) throw ProgramEnd{128 + endingSignal};
+    if (resized) applySize();
+}
+
+void TerminalBackend::State::readKeys() {
+    char bytes[4096];
+    const auto count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count > 0) {
+        decoder.feed(std::string_view(bytes, static_cast<std::size_t>(count)), monotonicNow());
+        return;
+    }
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    // The terminal has gone (end of input or an error): as if it had hung up.
+    endingSignal = SIGHUP;
+    throw ProgramEnd{128 + SIGHUP};
+}
+
+void TerminalBackend::State::applySize() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resizeterm(size.ws_row, size.ws_col);
+    }
+    tooSmall = LINES < neededRows || COLS < neededColumns;
+    if (tooSmall) {
+        painter->showSizeMessage(LINES, COLS);
+        return;
+    }
+    painter->forgetDrawn();
+    painter->show(model);
+}
+
+TerminalBackend::TerminalBackend() {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        throw std::runtime_error(
+            "kelvoran: this program needs a terminal: standard input and standard output must be a terminal.");
+    }
+    state_ = std::make_unique<State>();
+}
+
+TerminalBackend::~TerminalBackend() {
+    const std::vector<std::string> messages = std::move(state_->messages);
+    state_.reset();
+    for (const std::string& line : messages) std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+void TerminalBackend::present(const Screen& screen) {
+    state_->handleSignals();
+    state_->model = ScreenImage::of(screen);
+    if (!state_->tooSmall) state_->painter->show(state_->model);
+}
+
+std::string TerminalBackend::pollKey() {
+    state_->pump(0);
+    if (!state_->keyReady()) return {};
+    return state_->decoder.takeKey();
+}
+
+bool TerminalBackend::waitForKey(std::optional<double> timeoutSeconds) {
+    State& s = *state_;
+    const std::optional<double> deadline =
+        timeoutSeconds ? std::optional<double>(monotonicNow() + *timeoutSeconds) : std::nullopt;
+    s.pump(0);
+    for (;;) {
+        if (s.keyReady()) return true;
+        const double now = monotonicNow();
+        if (deadline && now >= *deadline) return false;
+        // Wake for the deadline, or to settle a lone Escape, or not at all.
+        int timeout = -1;
+        if (deadline) timeout = millisecondsUntil(*deadline, now);
+        if (auto settle = s.decoder.deadline()) {
+            const int settleIn = millisecondsUntil(*settle, now);
+            timeout = timeout < 0 ? settleIn : std::min(timeout, settleIn);
+        }
+        s.pump(timeout);
+    }
+}
+
+void TerminalBackend::discardKeys() {
+    state_->pump(0);
+    state_->decoder.clear();
+}
+
+void TerminalBackend::beep() { ::beep(); }
+
+void TerminalBackend::startTone(int hertz, double seconds) {
+    if (state_->linuxConsole && hertz > 0) {
+        // The Linux console sets the pitch and length of its bell.
+        const long milliseconds = std::lround(std::max(seconds, 0.0) * 1000.0);
+        putp(("\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" + std::to_string(milliseconds) + "]").c_str());
+    }
+    ::beep();
+}
+
+double TerminalBackend::timeOfDay() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    ::localtime_r(&now.tv_sec, &local);
+    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+    return seconds + std::floor(static_cast<double>(now.tv_nsec) / 1e7) / 100.0;
+}
+
+double TerminalBackend::monotonicSeconds() { return monotonicNow(); }
+
+void TerminalBackend::sleepSeconds(double seconds) {
+    const double end = monotonicNow() + seconds;
+    state_->pump(0);
+    for (double now = monotonicNow(); now < end; now = monotonicNow()) state_->pump(millisecondsUntil(end, now));
+}
+
+Date TerminalBackend::today() {
+    const std::time_t now = std::time(nullptr);
+    tm local{};
+    ::localtime_r(&now, &local);
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void TerminalBackend::leaveMessage(const std::string& line) { state_->messages.push_back(line); }
 
 }  // namespace kelvoran

@@ -1,0 +1,309 @@
+#include "console/terminal/key_decoder.hpp"
+
+#include <cstdlib>
+
+#include "console/terminal/cp437.hpp"
+
+namespace kelvoran {
+
+namespace {
+
+constexpr char escape = '\x1b';
+// Longer than any key sequence a terminal sends: anything longer is garbage.
+constexpr std::size_t longestSequence = 32;
+
+// What the bytes at the front of the buffer make.
+struct Step {
+    enum Kind { key, drop, needMore } kind;
+    std::size_t length = 0;
+    std::string text;
+};
+
+Step key(std::size_t length, std::string text) { return {Step::key, length, std::move(text)}; }
+Step dropped(std::size_t length) { return {Step::drop, length, {}}; }
+Step needMore() { return {Step::needMore, 0, {}}; }
+
+// xterm's modifier parameter is 1 + a bit mask (shift 1, alt 2, ctrl 4).
+bool hasCtrl(int modifier) { return modifier >= 2 && ((modifier - 1) & 4) != 0; }
+
+// The scan code of a key held with Ctrl where the PC keyboard has one; the
+// other modified keys give the plain key.
+int withCtrl(int scanCode, bool ctrl) {
+    if (!ctrl) return scanCode;
+    switch (scanCode) {
+        case scan::left: return scan::ctrlLeft;
+        case scan::right: return scan::ctrlRight;
+        case scan::end: return scan::ctrlEnd;
+        case scan::home: return scan::ctrlHome;
+        case scan::pageUp: return scan::ctrlPageUp;
+        case scan::pageDown: return scan::ctrlPageDown;
+        default: return scanCode;
+    }
+}
+
+Step extended(std::size_t length, int scanCode, bool ctrl = false) {
+    return key(length, extendedKey(withCtrl(scanCode, ctrl)));
+}
+
+// Cursor keys and F1-F4 by the final letter shared by CSI and SS3 forms.
+int letterKey(char final) {
+    switch (final) {
+        case 'A': return scan::up;
+        case 'B': return scan::down;
+        case 'C': return scan::right;
+        case 'D': return scan::left;
+        case 'H': return scan::home;
+        case 'F': return scan::end;
+        case 'P': return scan::f1;
+        case 'Q': return scan::f1 + 1;
+        case 'R': return scan::f1 + 2;
+        case 'S': return scan::f1 + 3;
+        default: return 0;
+    }
+}
+
+// The keys of the vt220 form CSI n ~ (with rxvt's Home 7 and End 8).
+int tildeKey(int number) {
+    switch (number) {
+        case 1: case 7: return scan::home;
+        case 2: return scan::insert;
+        case 3: return scan::del;
+        case 4: case 8: return scan::end;
+        case 5: return scan::pageUp;
+        case 6: return scan::pageDown;
+        case 11: case 12: case 13: case 14: case 15: return scan::f1 + number - 11;
+        case 17: case 18: case 19: case 20: case 21: return scan::f1 + 5 + number - 17;
+        case 23: return scan::f11;
+        case 24: return scan::f12;
+        default: return 0;
+    }
+}
+
+// Numeric parameters separated by ';', an empty one as 0; none when another
+// byte (a private marker such as '?' or '<') shows a sequence that is no key.
+std::optional<std::vector<int>> parameters(std::string_view text) {
+    std::vector<int> values{0};
+    for (char c : text) {
+        if (c == ';') {
+            values.push_back(0);
+        } else if (c >= '0' && c <= '9') {
+            if (values.back() > 9999) return std::nullopt;
+            values.back() = values.back() * 10 + (c - '0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+// The modifier of "1;5X" forms, also accepting the old single-parameter "5X".
+int modifierOf(const std::vector<int>& values) {
+    if (values.size() >= 2) return values[1];
+    return values[0];
+}
+
+Step linuxFunctionKey(std::string_view bytes) {
+    if (bytes.size() < 4) return needMore();
+    if (bytes[3] >= 'A' && bytes[3] <= 'E') return extended(4, scan::f1 + (bytes[3] - 'A'));
+    return dropped(4);
+}
+
+// ESC [ parameters intermediates final.
+Step controlSequence(std::string_view bytes) {
+    if (bytes.size() < 3) return needMore();
+    if (bytes[2] == '[') return linuxFunctionKey(bytes);
+    std::size_t i = 2;
+    while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;
+    const std::size_t parametersEnd = i;
+    while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;
+    if (i == bytes.size()) return i >= longestSequence ? dropped(i) : needMore();
+    const char final = bytes[i];
+    const std::size_t length = i + 1;
+    if (final < 0x40 || final > 0x7E) return dropped(i);  // cut off by another byte
+    const auto values = parameters(bytes.substr(2, parametersEnd - 2));
+    if (!values || parametersEnd != i) return dropped(length);
+    const bool ctrl = hasCtrl(values->size() >= 2 ? (*values)[1] : 1);
+    switch (final) {
+        case '~': case '^': case '$': case '@':
+            if (int k = tildeKey((*values)[0])) return extended(length, k, ctrl || final == '^' || final == '@');
+            return dropped(length);
+        case 'Z': return extended(length, scan::shiftTab);
+        case 'a': return extended(length, scan::up);  // rxvt's Shift+arrows
+        case 'b': return extended(length, scan::down);
+        case 'c': return extended(length, scan::right);
+        case 'd': return extended(length, scan::left);
+        default: break;
+    }
+    if (int k = letterKey(final)) return extended(length, k, hasCtrl(modifierOf(*values)));
+    return dropped(length);
+}
+
+// Keypad keys in application mode: ESC O j..y and ESC O M.
+std::optional<char> keypadCharacter(char final) {
+    static constexpr std::string_view keypad = "*+,-./0123456789";
+    if (final == 'M') return '\r';
+    if (final == 'X') return '=';
+    if (final >= 'j' && final <= 'y') return keypad[final - 'j'];
+    return std::nullopt;
+}
+
+// ESC O, optionally a modifier, and a final letter.
+Step singleShift(std::string_view bytes) {
+    std::size_t i = 2;
+    while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) ++i;
+    if (i == bytes.size()) return i >= longestSequence ? dropped(i) : needMore();
+    const char final = bytes[i];
+    const std::size_t length = i + 1;
+    const auto values = parameters(bytes.substr(2, i - 2));
+    const bool ctrl = values && hasCtrl(modifierOf(*values));
+    switch (final) {
+        case 'a': return extended(length, scan::up);  // rxvt's Ctrl+arrows
+        case 'b': return extended(length, scan::down);
+        case 'c': return extended(length, scan::ctrlRight);
+        case 'd': return extended(length, scan::ctrlLeft);
+        default: break;
+    }
+    if (int k = letterKey(final)) return extended(length, k, ctrl);
+    if (auto c = keypadCharacter(final)) return key(length, std::string(1, *c));
+    return dropped(length);
+}
+
+// The terminal's own sequences; none when the bytes start none of them.
+std::optional<Step> terminalSequence(std::string_view bytes,
+                                     const std::vector<std::pair<std::string, std::string>>& sequences) {
+    const std::pair<std::string, std::string>* best = nullptr;
+    bool longerPossible = false;
+    for (const auto& entry : sequences) {
+        const std::string& s = entry.first;
+        if (bytes.starts_with(s)) {
+            if (!best || s.size() > best->first.size()) best = &entry;
+        } else if (std::string_view(s).starts_with(bytes)) {
+            longerPossible = true;
+        }
+    }
+    if (best) return key(best->first.size(), best->second);
+    if (longerPossible) return needMore();
+    return std::nullopt;
+}
+
+Step escapeSequence(std::string_view bytes, const std::vector<std::pair<std::string, std::string>>& sequences) {
+    if (bytes.size() == 1) return needMore();
+    if (auto known = terminalSequence(bytes, sequences)) return *known;
+    switch (bytes[1]) {
+        case '[': return controlSequence(bytes);
+        case 'O': return bytes.size() < 3 ? needMore() : singleShift(bytes);
+        case escape: return key(1, "\x1b");  // Escape pressed twice
+        default: return dropped(1);          // Alt+key: the key alone follows
+    }
+}
+
+// One character of UTF-8, mapped to its code page 437 code when it has one.
+Step unicodeCharacter(std::string_view bytes) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    std::size_t length = 0;
+    char32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, value = lead & 0x07;
+    } else {
+        return dropped(1);
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == bytes.size()) return needMore();
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if ((next & 0xC0) != 0x80) return dropped(i);
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (auto code = unicodeToCp437(value)) return key(length, std::string(1, static_cast<char>(*code)));
+    return dropped(length);
+}
+
+Step ordinaryByte(unsigned char byte) {
+    if (byte == 0x7F || byte == 0x08) return key(1, "\b");
+    if (byte == 0) return dropped(1);
+    return key(1, std::string(1, static_cast<char>(byte)));
+}
+
+Step decodeFront(std::string_view bytes, const std::vector<std::pair<std::string, std::string>>& sequences) {
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    if (first == escape) return escapeSequence(bytes, sequences);
+    if (first < 0x80) return ordinaryByte(first);
+    return unicodeCharacter(bytes);
+}
+
+// Bytes that stopped short when the delay ran out: a lone Escape is the key;
+// Escape and one more byte was Alt with that key; anything else is dropped.
+Step settleCutOff(std::string_view bytes) {
+    if (bytes[0] != escape) return dropped(bytes.size());
+    if (bytes.size() == 1) return key(1, "\x1b");
+    if (bytes.size() == 2) return dropped(1);
+    return dropped(bytes.size());
+}
+
+}  // namespace
+
+std::string extendedKey(int scanCode) {
+    std::string text(2, '\0');
+    text[1] = static_cast<char>(scanCode);
+    return text;
+}
+
+double escapeDelaySeconds(const char* escdelay) {
+    constexpr double standard = 0.025;
+    if (!escdelay || !*escdelay) return standard;
+    char* end = nullptr;
+    const long milliseconds = std::strtol(escdelay, &end, 10);
+    if (*end != '\0' || milliseconds < 0 || milliseconds > 10000) return standard;
+    return static_cast<double>(milliseconds) / 1000.0;
+}
+
+KeyDecoder::KeyDecoder(double escapeDelay) : escapeDelay_(escapeDelay) {}
+
+void KeyDecoder::addSequence(std::string bytes, std::string keyText) {
+    if (bytes.size() < 2 || bytes[0] != escape) return;
+    sequences_.emplace_back(std::move(bytes), std::move(keyText));
+}
+
+void KeyDecoder::feed(std::string_view bytes, double now) {
+    process(now);  // what waited before these bytes may have run out of time
+    if (bytes.empty()) return;
+    pending_.append(bytes);
+    lastByteTime_ = now;
+    process(now);
+}
+
+void KeyDecoder::advance(double now) { process(now); }
+
+void KeyDecoder::process(double now) {
+    while (!pending_.empty()) {
+        Step step = decodeFront(pending_, sequences_);
+        if (step.kind == Step::needMore) {
+            if (now < lastByteTime_ + escapeDelay_) return;
+            step = settleCutOff(pending_);
+        }
+        if (step.kind == Step::key) keys_.push_back(std::move(step.text));
+        pending_.erase(0, step.length);
+    }
+}
+
+std::string KeyDecoder::takeKey() {
+    if (keys_.empty()) return {};
+    std::string next = std::move(keys_.front());
+    keys_.pop_front();
+    return next;
+}
+
+std::optional<double> KeyDecoder::deadline() const {
+    if (pending_.empty()) return std::nullopt;
+    return lastByteTime_ + escapeDelay_;
+}
+
+void KeyDecoder::clear() {
+    pending_.clear();
+    keys_.clear();
+}
+
+}  // namespace kelvoran

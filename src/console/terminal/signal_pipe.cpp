@@ -1,0 +1,68 @@
+#include "console/terminal/signal_pipe.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace kelvoran {
+
+namespace {
+
+constexpr std::array<int, 4> caughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+std::array<struct sigaction, caughtSignals.size()> previousActions{};
+volatile std::sig_atomic_t writeDescriptor = -1;
+
+extern "C" void noteSignal(int signalNumber) {
+    const int savedErrno = errno;
+    const auto byte = static_cast<unsigned char>(signalNumber);
+    // A full pipe already holds a wake-up; losing this byte loses nothing.
+    [[maybe_unused]] const auto written = ::write(writeDescriptor, &byte, 1);
+    errno = savedErrno;
+}
+
+}  // namespace
+
+SignalPipe::SignalPipe() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::runtime_error(std::string("kelvoran: cannot create a pipe: ") + std::strerror(errno));
+    }
+    readEnd_ = ends[0];
+    writeEnd_ = ends[1];
+    writeDescriptor = writeEnd_;
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < caughtSignals.size(); ++i) {
+        ::sigaction(caughtSignals[i], &action, &previousActions[i]);
+    }
+}
+
+SignalPipe::~SignalPipe() {
+    for (std::size_t i = 0; i < caughtSignals.size(); ++i) {
+        ::sigaction(caughtSignals[i], &previousActions[i], nullptr);
+    }
+    writeDescriptor = -1;
+    ::close(readEnd_);
+    ::close(writeEnd_);
+}
+
+std::vector<int> SignalPipe::take() {
+    std::vector<int> signals;
+    unsigned char bytes[64];
+    for (;;) {
+        const auto count = ::read(readEnd_, bytes, sizeof bytes);
+        if (count <= 0) break;
+        signals.insert(signals.end(), bytes, bytes + count);
+    }
+    return signals;
+}
+
+}  // namespace kelvoran
