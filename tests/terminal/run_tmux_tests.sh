@@ -1,0 +1,300 @@
+#!/usr/bin/env bash
+# Runs the console driver (and the program) in a real terminal, tmux, and checks
+# what the terminal backend does there: key texts, the Escape delay, glyphs,
+# colours, the size message and resize, and the terminal given back on exit.
+#
+# Usage: run_tmux_tests.sh <console_driver> <kelvoran>
+set -u
+
+driver=$(realpath "$1")
+program=$(realpath "$2")
+
+export LC_ALL=C.UTF-8
+unset TMUX
+work=$(mktemp -d)
+export TMUX_TMPDIR=$work
+socket="kelvoran-test-$$"
+terminal_type=tmux-256color
+infocmp "$terminal_type" >/dev/null 2>&1 || terminal_type=screen
+cat >"$work/tmux.conf" <<EOF
+set -g default-terminal $terminal_type
+set -g escape-time 0
+set -g status off
+EOF
+
+tm() { tmux -u -L "$socket" -f "$work/tmux.conf" "$@"; }
+trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+failures=0
+pass() { echo "PASS: $1"; }
+fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
+check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1 (expected '$3', got '$2')"; fi; }
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+screen_text() { tm capture-pane -p -t "$1"; }
+# Row n (1-based) of the pane, with its colours as escape sequences.
+screen_row_sgr() { tm capture-pane -p -e -t "$1" -S $(($2 - 1)) -E $(($2 - 1)); }
+pane() { tm display -p -t "$1" "$2"; }
+
+# Waits until the pane shows the fixed text (rows joined by blanks); false after
+# the deadline.
+wait_for_text() {
+    local session=$1 text=$2 seconds=${3:-10}
+    local deadline=$(($(now_ms) + seconds * 1000))
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        screen_text "$session" | tr '\n' ' ' | tr -s ' ' | grep -qF -- "$text" && return 0
+        sleep 0.02
+    done
+    return 1
+}
+
+wait_for_format() {
+    local session=$1 format=$2 value=$3 seconds=${4:-10}
+    local deadline=$(($(now_ms) + seconds * 1000))
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        [ "$(pane "$session" "$format")" = "$value" ] && return 0
+        sleep 0.02
+    done
+    return 1
+}
+
+# Runs a binary under a shell that stays, so that what the binary leaves in the
+# terminal can be seen after it has ended: its exit status follows on a line.
+start_in_shell() {
+    local session=$1 width=$2 height=$3 binary=$4 directory=${5:-$work}
+    tm new-session -d -s "$session" -x "$width" -y "$height" -c "$directory" \
+        "sh -c '\"\$0\"; echo \"ended with status \$?\"; exec sleep 3600' '$binary'"
+}
+start_driver() { start_in_shell "$1" "${2:-80}" "${3:-25}" "$driver"; }
+
+# The binary run by the shell of the session's pane.
+child_pid() {
+    local shell_pid stat pid comm state ppid rest
+    shell_pid=$(pane "$1" '#{pane_pid}')
+    for stat in /proc/[0-9]*/stat; do
+        read -r pid comm state ppid rest <"$stat" 2>/dev/null || continue
+        [ "$ppid" = "$shell_pid" ] && echo "$pid" && return 0
+    done
+    return 1
+}
+
+# Waits for the binary to end; prints its exit status.
+wait_for_end() {
+    wait_for_text "$1" "ended with status" 5 || return 1
+    screen_text "$1" | sed -n 's/^ended with status \([0-9]*\).*/\1/p'
+}
+
+# After the end: the terminal as the binary left it, and its status.
+check_given_back() {
+    local session=$1 what=$2 expected_status=$3 status
+    if ! status=$(wait_for_end "$session"); then
+        fail "$what: ends"
+        return
+    fi
+    check "$what: exit status" "$status" "$expected_status"
+    check "$what: alternate screen off, cursor visible" "$(pane "$session" '#{alternate_on} #{cursor_flag}')" "0 1"
+}
+
+# The driver shows "key <count>: <codes>" for the last key.
+key_count() { screen_text "$1" | sed -n 's/^ *key \([0-9]*\):.*/\1/p' | head -n 1; }
+
+check_key() {
+    local session=$1 name=$2 codes=$3
+    shift 3
+    local next=$(($(key_count "$session") + 1))
+    tm send-keys -t "$session" "$@"
+    if wait_for_text "$session" "key $next: $codes " 5; then
+        pass "key $name gives $codes"
+    else
+        fail "key $name gives $codes (screen shows: $(screen_text "$session" | sed -n 17p | tr -s ' '))"
+    fi
+}
+
+# The colours of the text on a row, from the escape sequences before it:
+# "<foreground> <background> <blink>" in terminal colour numbers 0-15.
+colours_before() {
+    local line=$1 text=$2
+    local prefix=${line%%"$text"*}
+    local fg=-1 bg=-1 bold=0 blink=0 params p
+    local -a list
+    while [[ $prefix =~ $'\e'\[([0-9\;]*)m(.*) ]]; do
+        params=${BASH_REMATCH[1]}
+        prefix=${BASH_REMATCH[2]}
+        IFS=';' read -r -a list <<<"${params:-0}"
+        local i=0
+        while [ $i -lt ${#list[@]} ]; do
+            p=${list[$i]:-0}
+            case $p in
+                0) fg=-1 bg=-1 bold=0 blink=0 ;;
+                1) bold=1 ;;
+                22) bold=0 ;;
+                5) blink=1 ;;
+                25) blink=0 ;;
+                3[0-7]) fg=$((p - 30)) ;;
+                39) fg=-1 ;;
+                4[0-7]) bg=$((p - 40)) ;;
+                49) bg=-1 ;;
+                9[0-7]) fg=$((p - 90 + 8)) ;;
+                10[0-7]) bg=$((p - 100 + 8)) ;;
+                38) fg=${list[$((i + 2))]:--1}; i=$((i + 2)) ;;
+                48) bg=${list[$((i + 2))]:--1}; i=$((i + 2)) ;;
+            esac
+            i=$((i + 1))
+        done
+    done
+    # Terminals of 8 colours show the bright ones as bold.
+    if [ "$bold" = 1 ] && [ "$fg" -ge 0 ] && [ "$fg" -lt 8 ]; then fg=$((fg + 8)); fi
+    echo "$fg $bg $blink"
+}
+
+# --- without a terminal -------------------------------------------------------
+
+for binary in "$driver" "$program"; do
+    name=$(basename "$binary")
+    "$binary" </dev/null >/dev/null 2>"$work/stderr"
+    status=$?
+    if [ $status -ne 0 ] && grep -q "needs a terminal" "$work/stderr"; then
+        pass "$name without a terminal says so and exits with status $status"
+    else
+        fail "$name without a terminal (status $status, said: $(cat "$work/stderr"))"
+    fi
+done
+
+# --- keys, glyphs and colours -------------------------------------------------
+
+start_driver main
+if ! wait_for_text main "key 0:"; then
+    fail "driver starts (screen: $(screen_text main | head -3))"
+    exit 1
+fi
+pass "driver starts"
+check "cursor hidden at start, alternate screen on" "$(pane main '#{alternate_on} #{cursor_flag}')" "1 0"
+
+check_key main F1 "0 59" F1
+check_key main F2 "0 60" F2
+check_key main F3 "0 61" F3
+check_key main F4 "0 62" F4
+check_key main F5 "0 63" F5
+check_key main F6 "0 64" F6
+check_key main F7 "0 65" F7
+check_key main F8 "0 66" F8
+check_key main F9 "0 67" F9
+check_key main F10 "0 68" F10
+check_key main Up "0 72" Up
+check_key main Down "0 80" Down
+check_key main Left "0 75" Left
+check_key main Right "0 77" Right
+check_key main Home "0 71" Home
+check_key main End "0 79" End
+check_key main PgUp "0 73" PPage
+check_key main PgDn "0 81" NPage
+check_key main Insert "0 82" IC
+check_key main Delete "0 83" DC
+check_key main Ctrl+Left "0 115" C-Left
+check_key main Ctrl+Right "0 116" C-Right
+check_key main Enter "13" Enter
+check_key main Backspace "8" BSpace
+check_key main Tab "9" Tab
+check_key main Ctrl+C "3" C-c
+check_key main Ctrl+Q "17" C-q
+check_key main Ctrl+S "19" C-s
+check_key main "typed é" "130" -l "é"
+check_key main "typed ─" "196" -l "─"
+
+# A lone Escape: the best of three tries, each timed from sending to showing.
+best=999999
+for _ in 1 2 3; do
+    next=$(($(key_count main) + 1))
+    started=$(now_ms)
+    tm send-keys -t main Escape
+    deadline=$((started + 3000))
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        screen_text main | grep -qE "key $next: 27( |\$)" && break
+        sleep 0.005
+    done
+    elapsed=$(($(now_ms) - started))
+    [ $elapsed -lt $best ] && best=$elapsed
+done
+if [ $best -lt 100 ]; then pass "lone Escape arrives in ${best} ms"; else fail "lone Escape took ${best} ms"; fi
+
+# Glyph of code c: row 3 + c / 32, column 6 + 2 * (c % 32).
+glyphs=$(screen_text main)
+for pair in "1 ☺" "24 ↑" "25 ↓" "127 ⌂" "174 «" "175 »" "186 ║" "196 ─" "219 █"; do
+    code=${pair% *}
+    want=${pair#* }
+    line=$(sed -n "$((3 + code / 32))p" <<<"$glyphs")
+    check "code $code shows as $want" "${line:$((5 + 2 * (code % 32))):1}" "$want"
+done
+
+# PC colours in terminal numbers: 15 -> 15, 4 (red) -> 1, 12 -> 9, 1 (blue) -> 4,
+# background 15 -> 7 (white), 14 (yellow) -> 11.
+row=12
+for pair in "15 on 4|15 1 0" "12 on 0|9 0 0" "1 on 15|4 7 0" "30 on 1|11 4 1"; do
+    sample="colours ${pair%|*}:"
+    check "$sample shown as terminal colours (fg bg blink)" \
+        "$(colours_before "$(screen_row_sgr main $row)" "$sample")" "${pair#*|}"
+    row=$((row + 1))
+done
+
+check_key main "v (cursor on)" "118" v
+check "cursor shown on request" "$(pane main '#{cursor_flag}')" "1"
+
+# --- normal end ---------------------------------------------------------------
+
+tm send-keys -t main q
+check_given_back main "normal end" 0
+if screen_text main | grep -qF "console driver: ended after"; then
+    pass "normal end: left message readable in the terminal"
+else
+    fail "normal end: left message readable in the terminal"
+fi
+
+# --- ending by signals --------------------------------------------------------
+
+for signal in TERM INT HUP; do
+    session="sig$signal"
+    start_driver "$session"
+    if ! wait_for_text "$session" "key 0:"; then
+        fail "SIG$signal: driver starts"
+        continue
+    fi
+    kill -s "$signal" "$(child_pid "$session")"
+    check_given_back "$session" "SIG$signal" $((128 + $(kill -l "$signal")))
+done
+
+# --- too small, then resized --------------------------------------------------
+
+start_driver small 60 20
+if wait_for_text small "KELVORAN needs a terminal of at least 80 columns and 25 rows (this one has 60 x 20)."; then
+    pass "60x20: the size message shows"
+else
+    fail "60x20: the size message shows (screen: $(screen_text small | tr -s ' \n' ' '))"
+fi
+tm send-keys -t small x  # held back until the terminal is large enough
+tm resize-window -t small -x 80 -y 25
+if wait_for_text small "key 1: 120 " && wait_for_text small "☺ ☻ ♥ ♦"; then
+    pass "after resizing to 80x25 the driver draws normally, with the key typed before"
+else
+    fail "after resizing to 80x25 (screen: $(screen_text small | head -4 | tr -s ' \n' ' '))"
+fi
+tm kill-session -t small
+
+# --- the program itself -------------------------------------------------------
+
+mkdir "$work/data"
+start_in_shell program 80 25 "$program" "$work/data"
+if wait_for_format program '#{alternate_on}' 1 5 && sleep 0.3; then
+    kill -s TERM "$(child_pid program)"
+    check_given_back program "program on SIGTERM" 143
+else
+    fail "program takes over the terminal"
+fi
+
+echo
+if [ $failures -eq 0 ]; then
+    echo "all real-terminal checks passed"
+    exit 0
+fi
+echo "$failures real-terminal check(s) failed"
+exit 1
