@@ -1,0 +1,131 @@
+// The car file name rule, and the car file through a save and a load.
+#include "console/errors.hpp"
+#include "directory/safe_text.hpp"
+#include "directory_fixture.hpp"
+
+namespace kelvoran {
+namespace {
+
+struct NameCase {
+    std::string make, model, year;
+    std::string name, normalisedMake, normalisedModel;
+};
+
+TEST(CarFileName, NormalisesTheCarAndBuildsTheName) {
+    const NameCase cases[] = {
+        {"Ford", "Taurus", "1990", "FORDTAUR.90", "FORD", "TAURUS"},
+        {"ford", "taurus", "1990", "FORDTAUR.90", "FORD", "TAURUS"},
+        {"VW", "Golf", "85", "VW__GOLF.85", "VW__", "GOLF"},
+        {"Alfa Romeo", "Spider", "1987", "ALFASPID.87", "ALFAROMEO", "SPIDER"},
+        {"Mercedes Benz", "E 300", "1987", "MERCE300.87", "MERCEDESBENZ", "E300"},
+        {"MERCEDES", "E 300", "1987", "MERCE300.87", "MERCEDES", "E300"},
+        {"Ford", "Model T", "", "FORDMODE.", "FORD", "MODELT"},
+        {"Ford", "Taurus", "7", "FORDTAUR.7", "FORD", "TAURUS"},
+        // Only a to z change: the code page 437 a-umlaut stays as it is.
+        {"\x84" "b", "x", "90", "\x84" "B__X___.90", "\x84" "B__", "X___"},
+    };
+    for (const NameCase& c : cases) {
+        CurrentCar car{c.make, c.model, c.year};
+        EXPECT_EQ(carFileName(car), c.name) << c.make;
+        EXPECT_EQ(car.make, c.normalisedMake);
+        EXPECT_EQ(car.model, c.normalisedModel);
+        EXPECT_EQ(car.year, c.year);
+    }
+}
+
+TEST(RemoveAllOf, RemovesTheFirstCharacterOfTheSecondText) {
+    std::string what = "a-b";
+    EXPECT_EQ(removeAllOf("banana", what), "bnn");
+    std::string empty;
+    EXPECT_EQ(removeAllOf(" a b ", empty), "ab");
+    EXPECT_EQ(empty, " ");
+    EXPECT_EQ(removeAllOf("", what), "");
+}
+
+TEST(SafeTextLine, QuotesOnlyWhatWouldNotReadBack) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Air Filter", "Air Filter"},
+        {"", ""},
+        {"Padded      ", "Padded      "},
+        {"12\" wheels", "12\" wheels"},
+        {"Joe's, Main St", "\"Joe's, Main St\""},
+        {" leading", "\" leading\""},
+        {"\"quoted\"", "\"'quoted'\""},
+        {"Oil \"5W-30\", synthetic", "\"Oil '5W-30', synthetic\""},
+    };
+    for (const auto& [text, line] : cases) EXPECT_EQ(safeTextLine(text), line) << text;
+}
+
+class CarFile : public testing::DirectoryFixture {
+protected:
+    CarFile() {
+        state.car = {"Ford", "Taurus", "1990"};
+        for (int n = 1; n <= itemCount; ++n) {
+            auto& item = state.item(n);
+            item.partName = std::string(defaultSchedule[n - 1].partName);
+            item.interval = defaultSchedule[n - 1].interval;
+            item.lastMileage = 900 + n;
+        }
+    }
+};
+
+TEST_F(CarFile, ASaveAndALoadKeepEveryStoredField) {
+    state.item(1).place = "Joe's Garage, Main St";
+    state.item(1).lastDate = "03-05-1990";
+    state.item(2).partName = "Filter, cabin";
+    state.item(3).partName = " Indented";
+    state.item(4).place = "Bay 2 \"Quick\" Lube";
+    state.item(5).cost = Money::fromUnits(123456);  // 12.3456
+    state.item(6).interval = 100000;
+    state.item(7).lastMileage = 2147483647;
+    const auto saved = state.schedule;
+    saveCarFile(program);
+    EXPECT_EQ(files(), std::vector<std::string>{"FORDTAUR.90"});
+    const auto lines = testing::linesOf(readFile("FORDTAUR.90"));
+    ASSERT_EQ(lines.size(), 102u);
+    EXPECT_EQ(lines[0], "Air Filter");
+    EXPECT_EQ(lines[2], "03-05-1990");
+    EXPECT_EQ(lines[4], "\"Joe's Garage, Main St\"");
+    EXPECT_EQ(lines[6], "\"Filter, cabin\"");
+    EXPECT_EQ(lines[31], " 100000 ");
+    EXPECT_EQ(lines[29], " 12.3456 ");
+
+    for (auto& item : state.schedule) item = MaintenanceItem{};
+    loadCarFile(program);
+    for (int n = 1; n <= itemCount; ++n) {
+        SCOPED_TRACE(n);
+        const auto& item = state.item(n);
+        const auto& before = saved[n - 1];
+        EXPECT_EQ(item.partName, before.partName);
+        EXPECT_EQ(item.interval, before.interval);
+        EXPECT_EQ(item.lastDate, before.lastDate);
+        EXPECT_EQ(item.lastMileage, before.lastMileage);
+        EXPECT_EQ(item.place, before.place);
+        EXPECT_EQ(item.cost, before.cost);
+    }
+    EXPECT_EQ(state.car.make, "FORD");
+}
+
+TEST_F(CarFile, APartNameThatNeedsQuotesLosesItsDoubleQuotes) {
+    state.item(1).partName = "Oil \"5W-30\", synthetic";
+    state.item(2).partName = "Hose               ";  // padded by the editor
+    saveCarFile(program);
+    loadCarFile(program);
+    EXPECT_EQ(state.item(1).partName, "Oil '5W-30', synthetic");
+    EXPECT_EQ(state.item(2).partName, "Hose");
+    EXPECT_EQ(state.item(2).interval, 50000);
+}
+
+TEST_F(CarFile, AShortFileStopsWithError62) {
+    const std::string bytes = testing::carFileBytes(900);
+    writeFile("FORDTAUR.90", bytes.substr(0, bytes.rfind("Idle Speed")));
+    try {
+        loadCarFile(program);
+        FAIL() << "no error";
+    } catch (const BasicError& error) {
+        EXPECT_EQ(error.number(), err::inputPastEnd);
+    }
+}
+
+}  // namespace
+}  // namespace kelvoran
