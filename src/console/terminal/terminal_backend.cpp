@@ -260,7 +260,10 @@ void TerminalBackend::startTone(int hertz, double seconds) {
     if (state_->linuxConsole && hertz > 0) {
         // The Linux console sets the pitch and length of its bell.
         const long milliseconds = std::lround(std::max(seconds, 0.0) * 1000.0);
-        putp(("\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" + std::to_string(milliseconds) + "]").c_str());
+        const std::string setting =
+            "\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" + std::to_string(milliseconds) + "]";
+        std::fflush(stdout);
+        [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, setting.data(), setting.size());
     }
     ::beep();
 }

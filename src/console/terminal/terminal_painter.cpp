@@ -4,6 +4,9 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
@@ -33,8 +36,15 @@ bool knowsCursorStyles(std::string_view term) {
     return false;
 }
 
-void putString(const std::string& text) {
-    if (!text.empty()) putp(text.c_str());
+// For what ncurses has no call for: sent after ncurses has written its part.
+void sendToTerminal(const std::string& text) {
+    std::fflush(stdout);
+    std::size_t sent = 0;
+    while (sent < text.size()) {
+        const auto count = ::write(STDOUT_FILENO, text.data() + sent, text.size() - sent);
+        if (count <= 0) return;  // a terminal that has gone takes nothing more
+        sent += static_cast<std::size_t>(count);
+    }
 }
 
 }  // namespace
@@ -79,6 +89,7 @@ void TerminalPainter::show(const ScreenImage& image) {
     drawn_ = image;
     drawnValid_ = true;
     refresh();
+    if (image.cursorVisible) setCursorShape(image.blockCursor);
 }
 
 void TerminalPainter::drawCell(int row, int column, const Cell& cell) {
@@ -116,13 +127,12 @@ void TerminalPainter::placeCursor(const ScreenImage& image) {
         curs_set(visible);
         cursorVisible_ = visible;
     }
-    if (visible) setCursorShape(image.blockCursor);
 }
 
 void TerminalPainter::setCursorShape(bool block) {
     const int wanted = block ? 1 : 0;
     if (wanted == cursorBlock_) return;
-    putString(block ? blockShape_ : underlineShape_);
+    sendToTerminal(block ? blockShape_ : underlineShape_);
     cursorBlock_ = wanted;
 }
 
@@ -155,7 +165,7 @@ void TerminalPainter::forgetDrawn() {
 }
 
 void TerminalPainter::restoreCursorShape() {
-    if (cursorBlock_ >= 0) putString(normalShape_);
+    if (cursorBlock_ >= 0) sendToTerminal(normalShape_);
     cursorBlock_ = -1;
 }
 

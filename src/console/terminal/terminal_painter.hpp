@@ -20,7 +20,7 @@ public:
     void showSizeMessage(int rows, int columns);
     // After a resize: the next show() clears the terminal and draws every cell.
     void forgetDrawn();
-    // Puts the terminal's own cursor shape back; before ncurses ends.
+    // Puts the terminal's own cursor shape back.
     void restoreCursorShape();
 
 private:
