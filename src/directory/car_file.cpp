@@ -65,12 +65,13 @@ void saveCarFile(Program& program) {
 
 void writeSchedule(Program& program, int channel, const std::int32_t* startingMileage) {
     Channels& channels = program.channels;
+    const bool newCar = startingMileage != nullptr;
     for (const MaintenanceItem& item : program.state.schedule) {
         writeSafeText(channels, channel, item.partName);
         channels.write(channel, std::int64_t{item.interval}, true);
-        writeSafeText(channels, channel, item.lastDate);
-        channels.write(channel, std::int64_t{startingMileage ? *startingMileage : item.lastMileage}, true);
-        writeSafeText(channels, channel, item.place);
+        writeSafeText(channels, channel, newCar ? "" : item.lastDate);
+        channels.write(channel, std::int64_t{newCar ? *startingMileage : item.lastMileage}, true);
+        writeSafeText(channels, channel, newCar ? "" : item.place);
         channels.write(channel, item.cost, true);
     }
 }

@@ -33,8 +33,9 @@ void loadCarFile(Program& program);
 // Writes all items to the current car's file.
 void saveCarFile(Program& program);
 
-// Writes the six lines of every item; the mileage, when given, stands in for
-// every last mileage (a new car).
+// Writes the six lines of every item. For a new car the starting mileage is
+// given: it stands in for every last mileage, and the car has no service dates
+// or places yet (the schedule in memory may be another car's).
 void writeSchedule(Program& program, int channel, const std::int32_t* startingMileage = nullptr);
 
 }  // namespace kelvoran

@@ -51,6 +51,22 @@ INSTANTIATE_TEST_SUITE_P(
                              "VW__           GOLF           85"},
                       NewCar{"Saab", "9 5", "", {"SAAB", "95__", ""}, "SAAB95__.", 25, "SAAB           95__"}));
 
+TEST_F(CarEditing, ANewCarAfterALoadedOneKeepsItsCostsButNotItsServices) {
+    start({threeCars[0]});
+    // Item 1 of the Ford was serviced and has a cost.
+    const std::string unserviced = "\r\n\r\n 900 \r\n\r\n 0 \r\n";
+    std::string ford = testing::carFileBytes(900);
+    ford.replace(ford.find(unserviced), unserviced.size(), "\r\n03-05-1990\r\n 900 \r\nJoe's\r\n 12.5 \r\n");
+    writeFile("FORDTAUR.90", ford);
+    pressAll({keys::enter, keys::enter, keys::f7, keys::insert});
+    answerForm("Honda", "Civic", "88", "50");
+    EXPECT_EQ(run(), -1);
+    std::string expected = testing::carFileBytes(50);
+    const std::string noCost = " 0 \r\n";
+    expected.replace(expected.find(noCost), noCost.size(), " 12.5 \r\n");
+    EXPECT_EQ(readFile("HONDCIVI.88"), expected);
+}
+
 TEST_F(CarEditing, FourEntersLeaveTheFormAndWriteNothing) {
     start(threeCars);
     const std::string before = readFile("KELVORAN.CFG");
