@@ -2,7 +2,6 @@
 #include <string>
 
 #include "console/errors.hpp"
-#include "console/text_ops.hpp"
 #include "core/screens.hpp"
 #include "directory/add_car_banner.hpp"
 #include "directory/car_editing.hpp"

@@ -76,6 +76,32 @@ void chooseCar(Program& program, int entry) {
     showStatusScreen(program);
 }
 
+// One visit of the screen: what is drawn and highlighted.
+struct Visit {
+    bool listDrawn = false;
+    int highlighted = 1;
+    int previous = 1;  // the entry to draw back in the normal colours
+};
+
+// The cursor keys move the highlight round the list; Insert and Delete change
+// the directory, after which the whole screen is drawn again.
+void actOnExtendedKey(Program& program, Visit& visit, char scanCode) {
+    const int count = program.state.directory.count;
+    visit.previous = visit.highlighted;
+    if (scanCode == 'P' && count > 0) {
+        visit.highlighted = visit.highlighted % count + 1;
+    } else if (scanCode == 'H' && count > 0) {
+        visit.highlighted = visit.highlighted == 1 ? count : visit.highlighted - 1;
+    } else if (scanCode == 'R') {
+        visit.listDrawn = false;
+        addCar(program);
+        loadDirectory(program);
+    } else if (scanCode == 'S') {
+        visit.listDrawn = false;
+        deleteCar(program, visit.highlighted);
+    }
+}
+
 }  // namespace
 
 void drawDirectoryKeys(Program& program) {
@@ -90,53 +116,37 @@ void drawDirectoryKeys(Program& program) {
 }
 
 void directoryScreen(Program& program) {
-    ProgramState& state = program.state;
-    const std::int16_t& count = state.directory.count;
-    bool listDrawn = false;
-    int highlighted = 1;
-    int previous = 1;
+    const std::int16_t& count = program.state.directory.count;
+    Visit visit;
     for (;;) {
-        if (!listDrawn) {
+        if (!visit.listDrawn) {
             drawScreen(program);
-            highlighted = previous = 1;
-            listDrawn = true;
+            visit = Visit{true, 1, 1};
         }
         if (count > 0) {
-            writeListLine(program, previous, 15, 1);
-            writeListLine(program, highlighted, 1, 15);
+            writeListLine(program, visit.previous, 15, 1);
+            writeListLine(program, visit.highlighted, 1, 15);
         }
         std::string key = program.console.waitKey();
         try {
             if (key.size() == 2 && key[0] == '\0') {
                 key = key.substr(1);
-                previous = highlighted;
-                if (key == "P" && count > 0) {
-                    highlighted = highlighted % count + 1;
-                } else if (key == "H" && count > 0) {
-                    highlighted = highlighted == 1 ? count : highlighted - 1;
-                } else if (key == "R") {
-                    addCar(program);
-                    listDrawn = false;
-                    loadDirectory(program);
-                } else if (key == "S") {
-                    listDrawn = false;
-                    deleteCar(program, highlighted);
-                }
+                actOnExtendedKey(program, visit, key.front());
             }
             if (key == "\x1b") throw ProgramEnd{0};
             if (key == "\r") {
                 if (count > 0) {
-                    chooseCar(program, highlighted);
+                    chooseCar(program, visit.highlighted);
                     return;
                 }
                 // An empty list has nothing to choose: the user may add a car.
-                listDrawn = false;
+                visit.listDrawn = false;
                 addCar(program);
                 loadDirectory(program);
             }
         } catch (const BackToDirectory&) {
             // The add-car form for a missing file was left without a car.
-            listDrawn = false;
+            visit.listDrawn = false;
         }
     }
 }
