@@ -1,6 +1,4 @@
 // The help screen of the main menu.
-#include <string>
-
 #include "core/screens.hpp"
 
 namespace kelvoran {
@@ -33,18 +31,10 @@ void showHelpScreen(Program& program) {
     Screen& screen = program.screen;
     screen.setColours(15, 7);
     screen.clearWindow();
-    const std::string title = "Main Menu Help";
-    screen.moveCursor(2, centreColumn(title));
-    screen.writeText(title);
-    for (const HelpLine& line : helpLines) {
-        screen.moveCursor(line.row, 10);
-        screen.writeText(line.text);
-    }
-    screen.moveCursor(21, 25);
-    screen.writeText("[Extended, Configuration, OverDue]");
-    const std::string prompt = "Press any key to continue...";
-    screen.moveCursor(23, centreColumn(prompt));
-    screen.writeText(prompt);
+    writeCentred(screen, 2, "Main Menu Help");
+    for (const HelpLine& line : helpLines) writeAt(screen, line.row, 10, line.text);
+    writeAt(screen, 21, 25, "[Extended, Configuration, OverDue]");
+    writeCentred(screen, 23, "Press any key to continue...");
     program.console.waitKey();
 }
 

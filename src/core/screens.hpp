@@ -10,6 +10,9 @@ namespace kelvoran {
 
 // 40 - floor(length / 2).
 std::int16_t centreColumn(std::string_view text);
+// The text at row and column, or centred on the row (column 1 at the least); no line end.
+void writeAt(Screen& screen, int row, int column, std::string_view text);
+void writeCentred(Screen& screen, int row, std::string_view text);
 
 void showStatusScreen(Program& program);
 void showWelcomeScreen(Program& program);

@@ -1,6 +1,5 @@
 // The status screen: the current car and its 17 items with last, next and
 // miles-to-go figures.
-#include <algorithm>
 #include <string>
 
 #include "console/numbers.hpp"
@@ -18,11 +17,9 @@ constexpr int dateWidth = 80 - 63 + 1;
 
 // Centred on the row; a text wider than the screen is cut so that it cannot
 // push the rows below out of place.
-void writeCentred(Screen& screen, int row, const std::string& text) {
-    const std::string shown = text.substr(0, Screen::columns);
-    const int column = std::max<int>(1, centreColumn(shown));
-    screen.moveCursor(row, column);
-    screen.writeText(shown, true);
+void writeCentredLine(Screen& screen, int row, const std::string& text) {
+    writeCentred(screen, row, text.substr(0, Screen::columns));
+    screen.endLine();
 }
 
 struct Heading {
@@ -72,8 +69,8 @@ void showStatusScreen(Program& program) {
     const CurrentCar& car = program.state.car;
     screen.setColours(15, 0);
     screen.clearWindow();
-    writeCentred(screen, 1, "Car: " + car.make + ", " + car.model + ", " + car.year);
-    writeCentred(screen, 2,
+    writeCentredLine(screen, 1, "Car: " + car.make + ", " + car.model + ", " + car.year);
+    writeCentredLine(screen, 2,
                  "Current Mileage:" + numberText(std::int64_t{car.currentMileage}) +
                      "  Last Mileage:" + numberText(std::int64_t{car.lastKnownMileage}) +
                      "  Miles Traveled:" + numberText(milesSince(car.currentMileage, car.lastKnownMileage)));

@@ -20,26 +20,21 @@ struct BannerRow {
 };
 constexpr BannerRow bannerColours[3] = {{15, 3}, {15, 4}, {7, 4}};
 
-void writeCentredAt(Screen& screen, int row, const std::string& text) {
-    screen.moveCursor(row, centreColumn(text));
-    screen.writeText(text);
-}
-
 }  // namespace
 
 void showWelcomeScreen(Program& program) {
     Screen& screen = program.screen;
     screen.setColours(15, 0);
     screen.clearWindow();
-    writeCentredAt(screen, 9, "Welcome to");
+    writeCentred(screen, 9, "Welcome to");
     for (int i = 0; i < 3; ++i) {
         screen.setColours(bannerColours[i].foreground, bannerColours[i].background);
-        writeCentredAt(screen, 11 + i, banner[i]);
+        writeCentred(screen, 11 + i, banner[i]);
     }
     screen.setColours(15, 0);
-    writeCentredAt(screen, 14, "by");
-    writeCentredAt(screen, 16, "The KELVORAN workshop crew");
-    writeCentredAt(screen, 18, "<<< Press any key to continue >>>");
+    writeCentred(screen, 14, "by");
+    writeCentred(screen, 16, "The KELVORAN workshop crew");
+    writeCentred(screen, 18, "<<< Press any key to continue >>>");
     program.console.waitKey();
 }
 

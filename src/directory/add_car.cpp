@@ -17,20 +17,6 @@ constexpr int directoryChannel = 2;
 constexpr int answerColumn = 30;
 constexpr int refusalRow = 19;
 
-void writeCentred(Screen& screen, int row, const std::string& text) {
-    screen.moveCursor(row, centreColumn(text));
-    screen.writeText(text);
-}
-
-void refuseEleventhCar(Program& program) {
-    Screen& screen = program.screen;
-    screen.clearWindow();
-    program.console.beep();
-    writeCentred(screen, 10, "Can not add anymore cars (10 max.).");
-    writeCentred(screen, 11, "Press a key to continue");
-    program.console.waitKey();
-}
-
 void drawForm(Screen& screen) {
     screen.setColours(15, 4);
     screen.clearWindow();
@@ -100,7 +86,7 @@ void writeNewCar(Program& program, const std::string& name) {
 bool addCar(Program& program) {
     ProgramState& state = program.state;
     if (state.directory.count >= maxCars) {
-        refuseEleventhCar(program);
+        showRefusal(program, "Can not add anymore cars (10 max.).");
         return false;
     }
     std::string refusal;  // why the last answers were refused, shown under the form

@@ -1,6 +1,8 @@
 // Adding and deleting cars.
 #pragma once
 
+#include <string_view>
+
 #include "core/program.hpp"
 
 namespace kelvoran {
@@ -9,5 +11,9 @@ namespace kelvoran {
 bool addCar(Program& program);
 // Deletes entry number after a one-key confirmation, or leaves everything as it was.
 void deleteCar(Program& program, int number);
+
+// Why nothing can be added or deleted: the window cleared, the bell, the
+// message, and a key to go on.
+void showRefusal(Program& program, std::string_view message);
 
 }  // namespace kelvoran

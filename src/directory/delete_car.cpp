@@ -10,24 +10,19 @@
 
 namespace kelvoran {
 
+void showRefusal(Program& program, std::string_view message) {
+    Screen& screen = program.screen;
+    screen.clearWindow();
+    program.console.beep();
+    writeCentred(screen, 10, message);
+    writeCentred(screen, 11, "Press a key to continue");
+    program.console.waitKey();
+}
+
 namespace {
 
 constexpr int directoryChannel = 1;
 constexpr int promptColumn = 6;
-
-void writeCentred(Screen& screen, int row, const std::string& text) {
-    screen.moveCursor(row, centreColumn(text));
-    screen.writeText(text);
-}
-
-void refuseEmptyDirectory(Program& program) {
-    Screen& screen = program.screen;
-    screen.clearWindow();
-    program.console.beep();
-    writeCentred(screen, 10, "No cars are currently in the directory.");
-    writeCentred(screen, 11, "Press a key to continue");
-    program.console.waitKey();
-}
 
 bool confirmed(Program& program, int number) {
     Screen& screen = program.screen;
@@ -57,7 +52,7 @@ void deleteCar(Program& program, int number) {
     ProgramState& state = program.state;
     CarDirectory& directory = state.directory;
     if (directory.count <= 0) {
-        refuseEmptyDirectory(program);
+        showRefusal(program, "No cars are currently in the directory.");
         return;
     }
     if (!confirmed(program, number)) return;

@@ -30,11 +30,6 @@ std::string listLineOf(const DirectoryEntry& entry) {
     return padded(entry.make, 15) + padded(entry.model, 15) + entry.year;
 }
 
-void writeAt(Screen& screen, int row, int column, const std::string& text) {
-    screen.moveCursor(row, column);
-    screen.writeText(text);
-}
-
 // The whole screen, as after Insert or Delete.
 void drawScreen(Program& program) {
     Screen& screen = program.screen;
@@ -43,8 +38,7 @@ void drawScreen(Program& program) {
     screen.clearWindow();
     drawDirectoryKeys(program);
     screen.setColours(15, 1);
-    const std::string title = "Directory of Vehicles";
-    writeAt(screen, 2, centreColumn(title), title);
+    writeCentred(screen, 2, "Directory of Vehicles");
     writeAt(screen, 5, 23, "Make");
     writeAt(screen, 5, 38, "Model");
     writeAt(screen, 5, 53, "Year");
