@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# A first run of the program in a real terminal, as a new user goes through it:
+# welcome, the first car, the directory, the mileage, the status screen, help,
+# and Escape. Usage: first_run_tmux.sh <kelvoran>
+set -u
+
+program=$(realpath "$1")
+export LC_ALL=C.UTF-8
+unset TMUX
+work=$(mktemp -d)
+export TMUX_TMPDIR=$work
+mkdir "$work/data"
+socket="kelvoran-first-run-$$"
+printf 'set -g escape-time 0\nset -g status off\n' >"$work/tmux.conf"
+tm() { tmux -u -L "$socket" -f "$work/tmux.conf" "$@"; }
+trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+failures=0
+pass() { echo "PASS: $1"; }
+fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
+
+screen() { tm capture-pane -p -t run; }
+# Waits up to five seconds for the screen to show the text.
+shows() {
+    local i
+    for i in $(seq 250); do
+        screen | grep -qF -- "$1" && return 0
+        sleep 0.02
+    done
+    return 1
+}
+expect() {
+    if shows "$2"; then pass "$1"; else fail "$1: '$2' not on the screen"; screen; fi
+}
+
+tm new-session -d -s run -x 80 -y 25 -c "$work/data" \
+    "sh -c '\"\$0\"; echo \"ended with status \$?\"; exec sleep 3600' '$program'"
+
+expect "welcome screen" "<<< Press any key to continue >>>"
+tm send-keys -t run Space
+expect "add-car form on the first run" "Press {ENTER} 4 times to quit."
+tm send-keys -t run Enter Enter Enter Enter
+sleep 0.3
+expect "four Enters do not skip the first car" "Car's Current Mileage:"
+tm send-keys -t run Ford Enter Taurus Enter 1990 Enter 900 Enter
+expect "directory lists the new car" "FORD           TAURUS         1990"
+tm send-keys -t run Enter
+expect "mileage entry" "Last known Mileage:  900"
+tm send-keys -t run 1500 Enter
+expect "status screen" "Current Mileage: 1500  Last Mileage: 900  Miles Traveled: 600"
+row15=$(tm capture-pane -p -e -t run -S 14 -E 14)
+case $row15 in
+    *$'\e[91m'*-350* | *$'\e[1m\e[31m'*-350* | *$'\e[31;1m'*-350* | *$'\e[1;31m'*-350*) pass "overdue miles to go in bright red" ;;
+    *) fail "overdue miles to go in bright red: $(printf %q "$row15")" ;;
+esac
+tm send-keys -t run F1
+expect "help screen" "Main Menu Help"
+tm send-keys -t run F5
+expect "status screen after help" "{F1}=HELP  {F3}=CONFIGURE"
+tm send-keys -t run Escape
+expect "Escape ends the program" "ended with status 0"
+
+if printf ' 1 \r\nFORD\r\nTAURUS\r\n1990\r\n' | cmp -s - "$work/data/KELVORAN.CFG"; then
+    pass "directory file bytes"
+else
+    fail "directory file bytes: $(od -c "$work/data/KELVORAN.CFG")"
+fi
+lines=$(tr -cd '\n' <"$work/data/FORDTAUR.90" | wc -c)
+[ "$lines" = 102 ] && pass "car file of 102 lines" || fail "car file of 102 lines: $lines"
+
+echo "first run: $failures failed"
+[ "$failures" -eq 0 ]
