@@ -75,7 +75,10 @@ void Screen::clearWindow() {
 }
 
 void Screen::scrollWindow() {
-    std::copy(&at(top_ + 1, 1), &at(bottom_, 1) + columns, &at(top_, 1));
+    // By offsets: a one-row window on row 25 has no row below it to name.
+    Cell* const top = cells_.data() + (top_ - 1) * columns;
+    Cell* const end = cells_.data() + bottom_ * columns;
+    std::copy(top + columns, end, top);
     fillRow(bottom_);
 }
 

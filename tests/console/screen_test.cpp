@@ -107,6 +107,23 @@ TEST(Screen, ScrollFillsTheBottomRowInCurrentColours) {
     EXPECT_EQ(s.cell(8, 1).attribute, 0x07);
 }
 
+// A window of one row, the last screen row included, scrolls only that row.
+TEST(Screen, OneRowWindowScrollsItsRowOnly) {
+    for (const int only : {1, 12, 25}) {
+        Screen s;
+        for (int row = 1; row <= Screen::rows; ++row) s.putCell(row, 1, 'o');
+        s.setTextWindow(only, only);
+        s.writeText("row");
+        s.endLine();
+        EXPECT_EQ(rowText(s, only), std::string(80, ' ')) << only;
+        EXPECT_EQ(s.rawRow(), only);
+        for (int row = 1; row <= Screen::rows; ++row) {
+            if (row == only) continue;
+            EXPECT_EQ(s.cell(row, 1).code, 'o') << only << " row " << row;
+        }
+    }
+}
+
 TEST(Screen, PadToColumn) {
     Screen s;
     s.moveCursor(1, 45);
