@@ -34,6 +34,7 @@ private:
     void cellOf(std::size_t index, int& row, int& column) const;
     void keepOnScreen(std::size_t index);
     void draw();
+    void endEditedLine();
 
     Console& console_;
     Screen& screen_;
@@ -128,9 +129,7 @@ bool LineEditor::handle(const std::string& key) {
     switch (code) {
     case 13: return false;
     case 3:
-        pos_ = line_.size();
-        draw();
-        screen_.endLine();
+        endEditedLine();
         screen_.writeText("*Break*");
         console_.endProgram(0);
     case 8:
@@ -159,10 +158,21 @@ std::string LineEditor::edit() {
     while (handle(console_.waitKey())) draw();
     screen_.moveCursor(std::nullopt, std::nullopt, std::nullopt, start, stop);
     screen_.showCursor(wasVisible);
+    endEditedLine();
+    return line_;
+}
+
+// A line that ends in column 80 leaves the cursor after that column, as written
+// text does, so that the line end moves down one row and no more.
+void LineEditor::endEditedLine() {
     pos_ = line_.size();
     draw();
+    if (!line_.empty()) {
+        int row, column;
+        cellOf(line_.size() - 1, row, column);
+        if (column == Screen::columns && row <= Screen::rows) screen_.placeCursor(row, Screen::columns + 1);
+    }
     screen_.endLine();
-    return line_;
 }
 
 bool onlyBlanks(const std::string& s, std::size_t from) {

@@ -60,6 +60,21 @@ TEST_F(LineInput, RejectedLineStaysAndTheRedoFollowsAnEmptyRow) {
     EXPECT_EQ(screen.rawColumn(), 1);
 }
 
+// The typed line reaches column 80 exactly: its line end moves down one row only.
+TEST_F(LineInput, ALineEndingInColumn80IsEndedOnce) {
+    screen.moveCursor(6, 25);
+    backend.type(std::string(35, 'x'));
+    backend.press(keys::enter);
+    backend.type("5");
+    backend.press(keys::enter);
+    EXPECT_EQ(lineInputNumber(console, "Current Mileage is:  "), 5);
+    EXPECT_EQ(row(6).substr(24), "Current Mileage is:  " + std::string(35, 'x'));
+    EXPECT_EQ(row(7), std::string(80, ' '));
+    EXPECT_EQ(row(8).substr(0, 16), "Redo from start ");
+    EXPECT_EQ(row(9).substr(0, 22), "Current Mileage is:  5");
+    EXPECT_EQ(screen.rawRow(), 10);
+}
+
 TEST_F(LineInput, BadNumbersAreTypedAgain) {
     for (const char* bad : {"12abc", "1,5", "abc", "99999999999"}) {
         backend.type(bad);
