@@ -30,6 +30,13 @@ std::string listLineOf(const DirectoryEntry& entry) {
     return padded(entry.make, 15) + padded(entry.model, 15) + entry.year;
 }
 
+// Centred on its row. The year is not cut, and a typed year can make the line
+// wider than the screen: it is shown from column 1 up to column 80, so that
+// neither a column left of the screen nor a wrap into the next row stops the list.
+void writeListLineAt(Screen& screen, int row, const std::string& line) {
+    writeCentred(screen, row, line.substr(0, Screen::columns));
+}
+
 // The whole screen, as after Insert or Delete.
 void drawScreen(Program& program) {
     Screen& screen = program.screen;
@@ -48,14 +55,14 @@ void drawScreen(Program& program) {
     for (int i = 1; i <= directory.count; ++i) {
         std::string& line = directory.listLine.at(i - 1);
         line = listLineOf(program.state.entry(i));
-        writeAt(screen, firstListRow + i - 1, centreColumn(line), line);
+        writeListLineAt(screen, firstListRow + i - 1, line);
     }
 }
 
 void writeListLine(Program& program, int entry, int foreground, int background) {
     const std::string& line = program.state.directory.listLine.at(entry - 1);
     program.screen.setColours(foreground, background);
-    writeAt(program.screen, entry + firstListRow - 1, centreColumn(line), line);
+    writeListLineAt(program.screen, entry + firstListRow - 1, line);
 }
 
 // Enter: the chosen car is loaded, given its mileage and shown.

@@ -148,6 +148,22 @@ TEST_F(DirectoryScreen, AMissingCarFileWhoseFormIsLeftShowsTheDirectoryAgain) {
     EXPECT_EQ(files(), (std::vector<std::string>{"HONDCIVI.88", "KELVORAN.CFG", "MERCE-CL.87"}));
 }
 
+TEST_F(DirectoryScreen, AYearWiderThanTheScreenIsListedUpToColumn80) {
+    // Make and model are cut to ten characters, the year is not: typed this long,
+    // its line would start left of column 1.
+    const std::string year = std::string(58, '1') + "79";
+    backend.press(keys::insert);
+    answerForm("Saab", "900", year, "1200");
+    pressAll({keys::up});
+    EXPECT_EQ(run(), -1);
+    const std::string line = "SAAB           900_           " + year;
+    EXPECT_EQ(row(10), line.substr(0, 80));
+    EXPECT_EQ(row(11), std::string(80, ' '));
+    EXPECT_EQ(highlightedRows(), std::vector<int>{});  // rows 7 to 9 are back in the normal look
+    EXPECT_EQ(attribute(10, 1), highlight);
+    EXPECT_EQ(attribute(10, 80), highlight);
+}
+
 class EmptyDirectory : public testing::DirectoryFixture {
 protected:
     EmptyDirectory() {
