@@ -58,7 +58,7 @@ TEST(KeyDecoder, OrdinaryBytesAndTypedUnicode) {
         {"\x03\x11\x13\x19", {"\x03", "\x11", "\x13", "\x19"}},
         {"\xc3\xa9", {"\x82"}},                // é
         {"\xe2\x94\x80\xe2\x96\x88", {"\xc4", "\xdb"}},  // ─ █
-        {"\xe2\x98\xba", {"\x01"}},            // ☺
+        {"\xe2\x98\xba" "\xe2\x86\x90\xe2\x99\xaa" "q", {"q"}},  // ☺ ← ♪ are glyphs of control codes: dropped
         {"\xe2\x82\xac" "x", {"x"}},           // € has no code: dropped
         {"\xff\x80y", {"y"}},                  // not UTF-8: dropped
         {std::string("\0z", 2), {"z"}},

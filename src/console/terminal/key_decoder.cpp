@@ -217,7 +217,9 @@ Step unicodeCharacter(std::string_view bytes) {
         if ((next & 0xC0) != 0x80) return dropped(i);
         value = (value << 6) | (next & 0x3F);
     }
-    if (auto code = unicodeToCp437(value)) return key(length, std::string(1, static_cast<char>(*code)));
+    // A typed glyph never becomes a control key: a pasted arrow must not act as Escape.
+    const auto code = unicodeToCp437(value);
+    if (code && *code >= 32 && *code != 127) return key(length, std::string(1, static_cast<char>(*code)));
     return dropped(length);
 }
 
