@@ -36,11 +36,26 @@ bool confirmed(Program& program, int number) {
     return false;
 }
 
+// True when one of the first entries names the same file (letter case does not
+// tell files apart).
+bool listedUnder(Program& program, int entries, const std::string& name) {
+    for (int i = 1; i <= entries; ++i) {
+        const DirectoryEntry& entry = program.state.entry(i);
+        CurrentCar other{entry.make, entry.model, entry.year};
+        if (upperCase(carFileName(other)) == upperCase(name)) return true;
+    }
+    return false;
+}
+
 // A file that is already gone (removed by hand, or shared with a car deleted
 // before) counts as removed; a name that is not plain is refused by the channels.
-void removeCarFile(Program& program) {
+// A file that a car still listed shares (their texts reduce to one name, as in a
+// car added again for its missing file) holds that car's schedule and stays.
+void removeCarFile(Program& program, int remaining) {
+    const std::string name = carFileName(program.state.car);
+    if (isPlainFileName(name) && listedUnder(program, remaining, name)) return;
     try {
-        program.channels.deleteFile(carFileName(program.state.car));
+        program.channels.deleteFile(name);
     } catch (const BasicError& error) {
         if (error.number() != err::fileNotFound) throw;
     }
@@ -63,7 +78,7 @@ void deleteCar(Program& program, int number) {
     state.car.model = deleted.model;
     state.car.year = deleted.year;
     for (int j = number; j < directory.count; ++j) state.entry(j) = state.entry(j + 1);
-    removeCarFile(program);
+    removeCarFile(program, directory.count - 1);
     --directory.count;
     program.channels.open("kelvoran.cfg", directoryChannel, ChannelMode::writing);
     writeDirectory(program, directoryChannel);

@@ -169,6 +169,20 @@ TEST_F(CarEditing, ACarWhoseFileIsGoneIsStillDeleted) {
     EXPECT_EQ(row(8), rowWith({{24, "VW__           GOLF           85"}}));
 }
 
+TEST_F(CarEditing, AFileSharedWithACarStillListedIsKept) {
+    // Both entries reduce to FORDTAUR.90: the file holds the schedule of the one that stays.
+    writeFile("KELVORAN.CFG", testing::directoryBytes({{"Ford", "Taurus", "1990"}, {"HONDA", "CIVIC", "88"},
+                                                       {"FORD", "TAURUS", "90"}}));
+    writeFile("FORDTAUR.90", testing::carFileBytes(1250));
+    writeFile("HONDCIVI.88", testing::carFileBytes(900));
+    pressAll({" ", keys::del, "Y", keys::down, keys::enter});
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(readFile("KELVORAN.CFG"), testing::directoryBytes({{"HONDA", "CIVIC", "88"}, {"FORD", "TAURUS", "90"}}));
+    EXPECT_EQ(readFile("FORDTAUR.90"), testing::carFileBytes(1250));
+    // The car that stays is chosen and loads its schedule.
+    EXPECT_EQ(row(5), rowWith({{25, "Last known Mileage:  1250 "}}));
+}
+
 TEST_F(CarEditing, DeletingFindsTheFileWhateverItsLetterCase) {
     // Entries of a directory file written by hand keep their spelling.
     writeFile("KELVORAN.CFG", testing::directoryBytes({{"Ford", "Taurus", "1990"}, {"Honda", "Civic", "88"}}));
