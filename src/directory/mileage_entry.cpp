@@ -10,8 +10,9 @@ void enterCurrentMileage(Program& program) {
     Screen& screen = program.screen;
     ProgramState& state = program.state;
     CurrentCar& car = state.car;
-    // Only the background changes: the directory screen left the foreground blue.
-    screen.setColours(std::nullopt, 15);
+    // Blue on white. The directory screen leaves the foreground blue already; set
+    // it too, since the add-car form run for a missing car file leaves it white.
+    screen.setColours(1, 15);
     screen.clearWindow();
     screen.moveCursor(3, 20);
     screen.writeText("Current Car: ");

@@ -130,6 +130,7 @@ TEST_F(DirectoryScreen, AMissingCarFileRunsTheFormOnceThenGoesOnWithTheAddedCar)
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(row(3), rowWith({{20, "Current Car: SAAB 900_,1979"}}));
     EXPECT_EQ(row(5), rowWith({{25, "Last known Mileage:  1200 "}}));
+    EXPECT_EQ(attribute(3, 20), 0x71);  // blue on white, readable after the form
     EXPECT_EQ(state.directory.count, 4);
     EXPECT_EQ(state.entry(4).make, "SAAB");
     EXPECT_EQ(readFile("KELVORAN.CFG"),
