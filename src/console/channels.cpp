@@ -30,15 +30,6 @@ bool isScreenName(std::string_view name) {
     return name.size() >= 5 && name[4] == ':' && sameName(name.substr(0, 4), "SCRN");
 }
 
-// Names that come from data must never reach outside the current directory.
-bool isAcceptableFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        const auto code = static_cast<unsigned char>(c);
-        return code < 32 || code == 127 || c == '/' || c == '\\';
-    });
-}
-
 void requireNumber(int number) {
     if (number < 1 || number > 255) raiseError(err::badFileName);
 }
@@ -48,6 +39,14 @@ void requireNumber(int number) {
 }
 
 }  // namespace
+
+bool isPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 32 || code == 127 || c == '/' || c == '\\';
+    });
+}
 
 struct Channels::Channel {
     enum class Target { disk, screen, nul, printer };
@@ -272,7 +271,7 @@ void Channels::open(std::string_view name, int number, ChannelMode mode) {
 }
 
 std::unique_ptr<Channels::Channel> Channels::openDisk(std::string_view name, ChannelMode mode) {
-    if (!isAcceptableFileName(name)) raiseError(err::badFileName);
+    if (!isPlainFileName(name)) raiseError(err::badFileName);
     const FileAction action = mode == ChannelMode::reading ? FileAction::reading : FileAction::writing;
     std::string found = findFile(name, action);
     if (found.empty()) {
@@ -315,7 +314,7 @@ void Channels::closeAll() {
 bool Channels::isOpen(int number) const { return number >= 1 && number <= 255 && channels_[number] != nullptr; }
 
 void Channels::deleteFile(std::string_view name) {
-    if (!isAcceptableFileName(name)) raiseError(err::badFileName);
+    if (!isPlainFileName(name)) raiseError(err::badFileName);
     const std::string found = findFile(name, FileAction::deleting);
     if (found.empty()) raiseError(err::fileNotFound);
     requireNotBusy(found, ChannelMode::writing);

@@ -17,6 +17,10 @@ enum class FileAction;
 
 enum class ChannelMode { reading, writing };
 
+// A name of a file in the current directory: no path separator, no control
+// character, not "." or "..". Names that come from data must never reach further.
+bool isPlainFileName(std::string_view name);
+
 struct PrinterSettings {
     // KELVORAN_PRINTER: a file or device path that printer output is appended to.
     std::optional<std::string> path;

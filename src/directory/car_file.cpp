@@ -34,14 +34,6 @@ std::string carFileName(CurrentCar& car) {
     return leftPart(car.make, 4) + leftPart(car.model, 4) + "." + rightPart(car.year, 2);
 }
 
-bool isPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        const auto code = static_cast<unsigned char>(c);
-        return code < 32 || code == 127 || c == '/' || c == '\\';
-    });
-}
-
 void loadCarFile(Program& program) {
     Channels& channels = program.channels;
     // After the add-car form the name is derived again: loading goes on with the added car.

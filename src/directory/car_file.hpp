@@ -24,10 +24,6 @@ std::string removeAllOf(std::string_view text, std::string& what);
 // The car file name of the car; normalises its make and model in place.
 std::string carFileName(CurrentCar& car);
 
-// False for a name that could reach outside the current directory: a path
-// separator, a control character, or "." and "..".
-bool isPlainFileName(std::string_view name);
-
 // Reads the current car's file into the stored fields of all items (a retry point).
 void loadCarFile(Program& program);
 // Writes all items to the current car's file.
