@@ -1,7 +1,5 @@
 #include "directory/car_file.hpp"
 
-#include <algorithm>
-
 #include "console/text_ops.hpp"
 #include "core/error_route.hpp"
 #include "directory/safe_text.hpp"
