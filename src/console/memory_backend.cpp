@@ -52,7 +52,10 @@ bool MemoryBackend::waitForKey(std::optional<double> timeoutSeconds) {
     return false;
 }
 
-void MemoryBackend::discardKeys() { ++discards; }
+void MemoryBackend::discardKeys() {
+    ++discards;
+    while (!keys_.empty() && keys_.front().at <= clock_) keys_.pop_front();
+}
 
 double MemoryBackend::timeOfDay() { return std::fmod(midnightOffset + clock_, 86400.0); }
 

@@ -41,6 +41,9 @@ public:
     void type(const std::string& text);
     // A key that arrives once the clock has reached the given second.
     void pressAt(double seconds, const std::string& keyText);
+    // A key typed after everything else has happened: it outlives a discard,
+    // as the answer to the end-of-program prompt does.
+    void pressLater(const std::string& keyText) { pressAt(1e9, keyText); }
     std::size_t keysLeft() const { return keys_.size(); }
 
     void present(const Screen& screen) override;
@@ -66,7 +69,7 @@ public:
     double midnightOffset = 12 * 3600;  // time of day when the clock is 0
     int beeps = 0;
     int presents = 0;
-    int discards = 0;
+    int discards = 0;  // how often the keys typed so far were dropped
     std::vector<RecordedTone> tones;
     std::vector<std::string> leftMessages;
 

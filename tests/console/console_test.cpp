@@ -50,8 +50,10 @@ TEST(Console, EndOfProgramPromptDropsEarlierKeysAndTakesOne) {
     Console console(backend);
     backend.watch(console.screen());
     console.screen().moveCursor(10, 5);
-    backend.press("k");
+    backend.type("typed ahead");
+    backend.pressLater("k");
     console.endOfProgramPrompt();
+    EXPECT_EQ(backend.keysLeft(), 0u);  // the keys typed before were dropped, "k" answered
     EXPECT_EQ(backend.discards, 1);
     EXPECT_EQ(backend.rowText(11, 1, 31), "Hit any key to return to system");
     EXPECT_EQ(console.screen().rawRow(), 12);

@@ -130,7 +130,7 @@ TEST_F(LineInput, ControlCBreaksThroughTheEndPrompt) {
     console.setCloseAllHook([&] { closed = true; });
     screen.moveCursor(3, 1);
     backend.type("ab\x03");
-    backend.press("x");  // answers the end-of-program prompt
+    backend.pressLater("x");  // answers the end-of-program prompt
     try {
         lineInputText(console, "");
         FAIL() << "no end";

@@ -81,7 +81,7 @@ TEST_F(MainMenu, DirectorySavesTheCarFileFirst) {
 
 TEST_F(MainMenu, ADamagedDirectoryFileStopsWithItsErrorNumber) {
     writeFile("KELVORAN.CFG", " 2 \r\nFORD\r\nTAURUS\r\n1990\r\n");
-    backend.press("k");  // answers the end-of-program prompt after the stop
+    backend.pressLater("k");  // answers the end-of-program prompt after the stop
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(row(18), rowWith({{24, "<<< Press any key to continue >>> 62 in line 0 "}}));
     EXPECT_EQ(row(21), rowWith({{1, "STOP in module KELVORAN"}}));
@@ -95,7 +95,7 @@ class ErrorRoute : public testing::ProgramFixture {};
 
 TEST_F(ErrorRoute, BeforeArmingAnErrorEndsWithStatus255) {
     screen.moveCursor(3, 1);
-    backend.press("k");
+    backend.pressLater("k");
     bool closed = false;
     console.setCloseAllHook([&] { closed = true; });
     EXPECT_EQ(runGuarded(program, [] { raiseError(err::illegalFunctionCall); }), 255);
@@ -108,7 +108,7 @@ TEST_F(ErrorRoute, BeforeArmingAnErrorEndsWithStatus255) {
 TEST_F(ErrorRoute, ArmedShowsTheNumberAndStops) {
     armErrorRoute(program);
     screen.moveCursor(3, 1);
-    backend.press("k");
+    backend.pressLater("k");
     EXPECT_EQ(runGuarded(program, [] { raiseError(err::deviceTimeout); }), 0);
     EXPECT_EQ(row(3), rowWith({{1, " 24 in line 0 "}}));
     EXPECT_EQ(row(6), rowWith({{1, "STOP in module KELVORAN"}}));
@@ -117,7 +117,7 @@ TEST_F(ErrorRoute, ArmedShowsTheNumberAndStops) {
 TEST_F(ErrorRoute, AnErrorInsideARecoveryTakesTheDefaultEnd) {
     armErrorRoute(program);
     program.route.handling = true;
-    backend.press("k");
+    backend.pressLater("k");
     EXPECT_EQ(runGuarded(program, [] { raiseError(err::diskFull); }), 255);
 }
 

@@ -204,7 +204,8 @@ class DamagedCount : public testing::DirectoryFixture, public ::testing::WithPar
 TEST_P(DamagedCount, StopsThroughTheErrorRouteAndChangesNothing) {
     const std::string bytes = std::string(GetParam()) + "FORD\r\nTAURUS\r\n1990\r\n";
     writeFile("KELVORAN.CFG", bytes);
-    pressAll({" ", "k"});
+    backend.press(" ");
+    backend.pressLater("k");  // answers the end-of-program prompt
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(screenShows(" 6 in line 0 "));
     EXPECT_TRUE(screenShows("STOP in module KELVORAN"));

@@ -62,13 +62,15 @@ protected:
 };
 
 TEST_F(HandMadeNameOutside, ChoosingItStopsWithError52) {
-    pressAll({keys::enter, "k"});
+    backend.press(keys::enter);
+    backend.pressLater("k");
     EXPECT_EQ(run(), 0);
     expectStopWith52();
 }
 
 TEST_F(HandMadeNameOutside, DeletingItStopsWithError52) {
-    pressAll({keys::del, "Y", "k"});
+    pressAll({keys::del, "Y"});
+    backend.pressLater("k");
     EXPECT_EQ(run(), 0);
     expectStopWith52();
 }
