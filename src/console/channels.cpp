@@ -167,7 +167,7 @@ void Channels::Channel::discard() {
         if (spooler >= 0) {
             try {
                 disconnectSpooler();
-            } catch (const BasicError&) {
+            } catch (const RunError&) {
             }
         } else {
             files.close(fd);
@@ -305,7 +305,7 @@ void Channels::closeAll() {
         if (!channel) continue;
         try {
             channel->finish();
-        } catch (const BasicError&) {
+        } catch (const RunError&) {
             // The program is ending; the failed file keeps its old content.
         }
     }

@@ -25,9 +25,9 @@ std::string errorMessage(int number) {
     }
 }
 
-BasicError::BasicError(int number)
+RunError::RunError(int number)
     : std::runtime_error(errorMessage(number)), number_(number) {}
 
-void raiseError(int number) { throw BasicError(number); }
+void raiseError(int number) { throw RunError(number); }
 
 }  // namespace kelvoran

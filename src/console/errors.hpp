@@ -31,9 +31,9 @@ inline constexpr int pathNotFound = 76;
 std::string errorMessage(int number);
 
 // An error that stops the operation raising it; the error route decides what follows.
-class BasicError : public std::runtime_error {
+class RunError : public std::runtime_error {
 public:
-    explicit BasicError(int number);
+    explicit RunError(int number);
     int number() const { return number_; }
 
 private:

@@ -200,7 +200,7 @@ std::optional<std::int32_t> numberItem(const std::string& line) {
     if (!onlyBlanks(line, end)) return std::nullopt;
     try {
         return toInt32(value);
-    } catch (const BasicError&) {
+    } catch (const RunError&) {
         return std::nullopt;  // beyond the 32-bit range: typed again
     }
 }

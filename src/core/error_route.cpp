@@ -42,7 +42,7 @@ namespace {
     if (program.route.armed && !program.route.handling) {
         try {
             routeError(program, number);
-        } catch (const BasicError& again) {
+        } catch (const RunError& again) {
             endWithError(program, again.number());
         }
     }
@@ -55,7 +55,7 @@ int runGuarded(Program& program, const std::function<void()>& body) {
     try {
         try {
             body();
-        } catch (const BasicError& error) {
+        } catch (const RunError& error) {
             handleError(program, error.number());
         }
     } catch (const ProgramEnd& end) {

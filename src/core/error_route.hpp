@@ -35,7 +35,7 @@ decltype(auto) retrying(Program& program, Step&& step) {
     for (;;) {
         try {
             return step();
-        } catch (const BasicError& error) {
+        } catch (const RunError& error) {
             const int n = error.number();
             if (!program.route.armed || program.route.handling ||
                 (n != err::fileNotFound && n != err::deviceFault))

@@ -57,7 +57,7 @@ void askAnswers(Program& program) {
 bool carFileExists(Program& program, const std::string& name) {
     try {
         program.channels.open(name, carChannel, ChannelMode::reading);
-    } catch (const BasicError& error) {
+    } catch (const RunError& error) {
         if (error.number() == err::fileNotFound) return false;
         throw;
     }

@@ -56,7 +56,7 @@ void removeCarFile(Program& program, int remaining) {
     if (isPlainFileName(name) && listedUnder(program, remaining, name)) return;
     try {
         program.channels.deleteFile(name);
-    } catch (const BasicError& error) {
+    } catch (const RunError& error) {
         if (error.number() != err::fileNotFound) throw;
     }
 }

@@ -32,7 +32,7 @@ using namespace std::string_literals;
 int errorOf(const std::function<void()>& step) {
     try {
         step();
-    } catch (const BasicError& error) {
+    } catch (const RunError& error) {
         return error.number();
     }
     return 0;
@@ -149,7 +149,7 @@ TEST_F(ChannelsTest, ReadsItemsByTheLineRules) {
                 case Kind::int32: got = std::int64_t{channels.readInt32(2)}; break;
                 case Kind::money: got = channels.readMoney(2).units(); break;
                 }
-            } catch (const BasicError& e) {
+            } catch (const RunError& e) {
                 got = error(e.number());
             }
             EXPECT_EQ(got, expected);

@@ -21,7 +21,7 @@ Money units(std::int64_t n) { return Money::fromUnits(n); }
 int errorOf(const std::function<void()>& action) {
     try {
         action();
-    } catch (const BasicError& e) {
+    } catch (const RunError& e) {
         return e.number();
     }
     return 0;

@@ -18,7 +18,7 @@ std::string rowText(const Screen& s, int row) {
 int errorOf(auto&& action) {
     try {
         action();
-    } catch (const BasicError& e) {
+    } catch (const RunError& e) {
         return e.number();
     }
     return 0;

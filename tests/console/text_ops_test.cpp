@@ -12,7 +12,7 @@ namespace {
 bool isIllegal(const std::function<void()>& action) {
     try {
         action();
-    } catch (const BasicError& e) {
+    } catch (const RunError& e) {
         return e.number() == err::illegalFunctionCall;
     }
     return false;

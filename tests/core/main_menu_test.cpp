@@ -138,9 +138,9 @@ TEST_F(ErrorRoute, PrinterFaultRunsTheDialogueAndRetriesTheStep) {
 
 TEST_F(ErrorRoute, UnarmedOrOtherNumbersAreNotRetried) {
     int attempts = 0;
-    EXPECT_THROW(retrying(program, [&] { ++attempts; raiseError(err::deviceFault); }), BasicError);
+    EXPECT_THROW(retrying(program, [&] { ++attempts; raiseError(err::deviceFault); }), RunError);
     armErrorRoute(program);
-    EXPECT_THROW(retrying(program, [&] { ++attempts; raiseError(err::inputPastEnd); }), BasicError);
+    EXPECT_THROW(retrying(program, [&] { ++attempts; raiseError(err::inputPastEnd); }), RunError);
     EXPECT_EQ(attempts, 2);
 }
 

@@ -122,7 +122,7 @@ TEST_F(CarFile, AShortFileStopsWithError62) {
     try {
         loadCarFile(program);
         FAIL() << "no error";
-    } catch (const BasicError& error) {
+    } catch (const RunError& error) {
         EXPECT_EQ(error.number(), err::inputPastEnd);
     }
 }
