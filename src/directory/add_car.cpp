@@ -17,26 +17,27 @@ constexpr int directoryChannel = 2;
 constexpr int answerColumn = 30;
 constexpr int refusalRow = 19;
 
+struct FormText {
+    int row, column;
+    const char* text;
+};
+
+// The prompts end in column 28; the answers start in column 30.
+constexpr FormText formTexts[] = {
+    {9, 10, "Please enter the make, model, year, and current mileage"},
+    {10, 10, "of the car you wish to add.  Press {ENTER} 4 times to quit."},
+    {14, 20, "Car Make:"},
+    {15, 19, "Car Model:"},
+    {16, 20, "Car Year:"},
+    {17, 7, "Car's Current Mileage:"},
+};
+
 void drawForm(Screen& screen) {
     screen.setColours(15, 4);
     screen.clearWindow();
     const auto& banner = addCarBanner();
-    for (int line = 0; line < static_cast<int>(banner.size()); ++line) {
-        screen.moveCursor(2 + line, centreColumn(banner[line]));
-        screen.writeText(banner[line]);
-    }
-    screen.moveCursor(9, 10);
-    screen.writeText("Please enter the make, model, year, and current mileage");
-    screen.moveCursor(10, 10);
-    screen.writeText("of the car you wish to add.  Press {ENTER} 4 times to quit.");
-    screen.moveCursor(14, 20);
-    screen.writeText("Car Make:");
-    screen.moveCursor(15, 19);
-    screen.writeText("Car Model:");
-    screen.moveCursor(16, 20);
-    screen.writeText("Car Year:");
-    screen.moveCursor(17, 7);
-    screen.writeText("Car's Current Mileage:");
+    for (int line = 0; line < static_cast<int>(banner.size()); ++line) writeCentred(screen, 2 + line, banner[line]);
+    for (const FormText& text : formTexts) writeAt(screen, text.row, text.column, text.text);
 }
 
 void askAnswers(Program& program) {
