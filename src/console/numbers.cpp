@@ -10,6 +10,12 @@ namespace kelvoran {
 
 // ---- Money ----------------------------------------------------------------
 
+Money Money::fromWhole(std::int64_t whole) {
+    std::int64_t units = 0;
+    if (__builtin_mul_overflow(whole, unitsPerWhole, &units)) raiseError(err::overflow);
+    return Money(units);
+}
+
 Money Money::operator+(Money other) const {
     constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();

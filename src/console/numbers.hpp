@@ -18,7 +18,8 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromUnits(std::int64_t units) { return Money(units); }
-    static constexpr Money fromWhole(std::int64_t whole) { return Money(whole * unitsPerWhole); }
+    // Whole units; error 6 when the amount does not fit.
+    static Money fromWhole(std::int64_t whole);
     constexpr std::int64_t units() const { return units_; }
 
     // Exact; a result outside the range raises error 6.

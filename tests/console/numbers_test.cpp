@@ -223,6 +223,7 @@ TEST(Money, AdditionIsExactAndOverflowIsAnError) {
     EXPECT_EQ(sum.units(), -2);
     EXPECT_LT(units(-1), units(0));
     EXPECT_EQ(Money::fromWhole(3), units(30000));
+    EXPECT_THROW(Money::fromWhole(int64Max / 10000 + 1), RunError);
 }
 
 TEST(Money, ToInt16RoundsHalvesToEven) {
