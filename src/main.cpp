@@ -4,9 +4,9 @@
 #include <exception>
 #include <memory>
 
-#include "console/host_files.hpp"
+#include "files/host_files.hpp"
 #include "console/terminal/terminal_backend.hpp"
-#include "core/program.hpp"
+#include "program/run_program.hpp"
 
 int main() {
     std::setlocale(LC_ALL, "");

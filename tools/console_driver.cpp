@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "console/errors.hpp"
+#include "errors/errors.hpp"
 #include "console/terminal/terminal_backend.hpp"
 
 namespace {

@@ -5,15 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "text/date.hpp"
+
 namespace kelvoran {
 
 class Screen;
-
-struct Date {
-    int year = 1990;
-    int month = 1;
-    int day = 1;
-};
 
 class Backend {
 public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/errors.hpp"
+#include "errors/errors.hpp"
 
 namespace kelvoran {
 
@@ -50,10 +50,6 @@ double Console::timeOfDay() { return backend_.timeOfDay(); }
 
 Date Console::today() { return backend_.today(); }
 
-void Console::closeAllChannels() {
-    if (closeAll_) closeAll_();
-}
-
 void Console::endOfProgramPrompt() {
     screen_.consoleLineEnd();
     screen_.consoleWrite("Hit any key to return to system");
@@ -62,12 +58,6 @@ void Console::endOfProgramPrompt() {
     waitKey();
     screen_.consoleLineEnd();
     backend_.present(screen_);
-}
-
-void Console::endProgram(int status) {
-    closeAllChannels();
-    endOfProgramPrompt();
-    throw ProgramEnd{status};
 }
 
 }  // namespace kelvoran

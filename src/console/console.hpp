@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,12 +34,6 @@ public:
     double timeOfDay();
     Date today();
 
-    // The end of every way out but Escape: closes the channels (through the hook),
-    // shows the end-of-program prompt and unwinds with the exit status.
-    [[noreturn]] void endProgram(int status);
-    // Closes every open channel; set by whoever owns the channels.
-    void setCloseAllHook(std::function<void()> hook) { closeAll_ = std::move(hook); }
-    void closeAllChannels();
     // The end-of-program prompt: "Hit any key to return to system", a short pause,
     // earlier keys dropped, one key.
     void endOfProgramPrompt();
@@ -49,11 +42,11 @@ private:
     Backend& backend_;
     Screen screen_;
     double toneEnd_ = 0;
-    std::function<void()> closeAll_;
 };
 
 // Typed-line entry: the prompt, one edited line of at most 255 characters, the
-// "Redo from start" retry. Ctrl+C ends the program with "*Break*".
+// "Redo from start" retry. Ctrl+C writes "*Break*" and ends the program through
+// the end-of-program prompt.
 std::string lineInputText(Console& console, std::string_view prompt);
 std::int32_t lineInputNumber(Console& console, std::string_view prompt);
 

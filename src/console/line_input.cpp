@@ -5,8 +5,9 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/errors.hpp"
-#include "console/numbers.hpp"
+#include "console/keys.hpp"
+#include "errors/errors.hpp"
+#include "text/numbers.hpp"
 
 namespace kelvoran {
 
@@ -106,17 +107,17 @@ void LineEditor::moveWord(bool forward) {
 
 // False once the line is finished.
 bool LineEditor::handle(const std::string& key) {
-    if (key.size() == 2 && key[0] == '\0') {
-        switch (key[1]) {
-        case 'K': if (pos_ > 0) --pos_; break;
-        case 'M': if (pos_ < line_.size()) ++pos_; break;
-        case 'G': pos_ = 0; break;
-        case 'O': pos_ = line_.size(); break;
-        case 's': moveWord(false); break;
-        case 't': moveWord(true); break;
-        case 'u': line_.erase(pos_); break;
-        case 'S': if (pos_ < line_.size()) line_.erase(pos_, 1); break;
-        case 'R':
+    if (keys::isExtended(key)) {
+        switch (keys::scanCodeOf(key)) {
+        case scan::left: if (pos_ > 0) --pos_; break;
+        case scan::right: if (pos_ < line_.size()) ++pos_; break;
+        case scan::home: pos_ = 0; break;
+        case scan::end: pos_ = line_.size(); break;
+        case scan::ctrlLeft: moveWord(false); break;
+        case scan::ctrlRight: moveWord(true); break;
+        case scan::ctrlEnd: line_.erase(pos_); break;
+        case scan::del: if (pos_ < line_.size()) line_.erase(pos_, 1); break;
+        case scan::insert:
             insert_ = !insert_;
             screen_.moveCursor(std::nullopt, std::nullopt, std::nullopt, insert_ ? 0 : 7, 7);
             break;
@@ -124,28 +125,22 @@ bool LineEditor::handle(const std::string& key) {
         }
         return true;
     }
-    if (key.size() != 1) return true;
-    const auto code = static_cast<unsigned char>(key[0]);
-    switch (code) {
-    case 13: return false;
-    case 3:
+    if (key == keys::enter) return false;
+    if (key == keys::ctrlC) {
         endEditedLine();
         screen_.writeText("*Break*");
-        console_.endProgram(0);
-    case 8:
+        throw ProgramEnd{0, true};
+    }
+    if (key == keys::backspace) {
         if (pos_ > 0) line_.erase(--pos_, 1);
-        break;
-    case 27:
+    } else if (key == keys::escape) {
         line_.clear();
         pos_ = 0;
-        break;
-    case 9:
+    } else if (key == keys::tab) {
         do typeChar(' ');
         while (pos_ % 8 != 0 && line_.size() < maxLine);
-        break;
-    default:
-        if (code >= 32) typeChar(static_cast<char>(code));
-        break;
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
+        typeChar(key[0]);
     }
     return true;
 }

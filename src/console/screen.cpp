@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/errors.hpp"
+#include "errors/errors.hpp"
 
 namespace kelvoran {
 

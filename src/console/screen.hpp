@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "files/screen_device.hpp"
+
 namespace kelvoran {
 
 struct Cell {
@@ -19,7 +21,7 @@ struct Cell {
 // Attribute byte of foreground 0-31 (16-31 blink) and background 0-15 (shown mod 8).
 std::uint8_t makeAttribute(int foreground, int background);
 
-class Screen {
+class Screen : public ScreenDevice {
 public:
     static constexpr int rows = 25;
     static constexpr int columns = 80;
@@ -56,9 +58,9 @@ public:
 
     void clearWindow();
     // One item: starts a new row first when it does not fit the rest of this one.
-    void writeText(std::string_view text, bool lineEnd = false);
-    void padToColumn(int column);
-    void endLine();
+    void writeText(std::string_view text, bool lineEnd = false) override;
+    void padToColumn(int column) override;
+    void endLine() override;
 
     // Console messages outside the text window: plain glyphs at the cursor, the
     // whole screen scrolling at row 25.

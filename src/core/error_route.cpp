@@ -1,22 +1,29 @@
 #include "core/error_route.hpp"
 
-#include "console/program_end.hpp"
-#include "directory/car_editing.hpp"
-#include "reports/printer_dialogue.hpp"
+#include "core/program_end.hpp"
+#include "text/numbers.hpp"
 
 namespace kelvoran {
 
 void armErrorRoute(Program& program) { program.route.armed = true; }
 
+bool isRecoverable(const Program& program, int number) {
+    const ErrorRouteState& route = program.route;
+    if (!route.armed || route.handling) return false;
+    if (number == err::fileNotFound) return route.recovery.fileNotFound != nullptr;
+    if (number == err::deviceFault) return route.recovery.printerFault != nullptr;
+    return false;
+}
+
 bool recoverFrom(Program& program, int number) {
-    // An error that escapes the dialogue finds the flag still set and takes the
+    // An error that escapes the recovery finds the flag still set and takes the
     // default end.
     program.route.handling = true;
     bool recovered = true;
     if (number == err::fileNotFound)
-        recovered = addCar(program);
+        recovered = program.route.recovery.fileNotFound(program);
     else
-        printerNotOnline(program);
+        program.route.recovery.printerFault(program);
     program.route.handling = false;
     return recovered;
 }
@@ -37,7 +44,7 @@ void endWithError(Program& program, int number) { endWithErrorMessage(program.co
 namespace {
 
 // An error that escaped every retry point: routed once armed, otherwise (or when
-// it arose inside a recovery dialogue) the default end.
+// it arose inside a recovery) the default end.
 [[noreturn]] void handleError(Program& program, int number) {
     if (program.route.armed && !program.route.handling) {
         try {
@@ -59,9 +66,9 @@ int runGuarded(Program& program, const std::function<void()>& body) {
             handleError(program, error.number());
         }
     } catch (const ProgramEnd& end) {
-        return end.status;
+        return finishRun(program, end);
     }
-    return 0;
+    return finishRun(program, ProgramEnd{0});
 }
 
 }  // namespace kelvoran

@@ -1,12 +1,12 @@
-// The program-wide error route: file-not-found runs the add-car form, a printer
-// fault the printer dialogue, and both retry the step; anything else stops.
+// The program-wide error route: once armed, file-not-found and a printer fault
+// run their recovery and retry the step; anything else stops the program.
 #pragma once
 
 #include <functional>
 #include <utility>
 
-#include "console/errors.hpp"
-#include "core/program.hpp"
+#include "core/program_context.hpp"
+#include "errors/errors.hpp"
 
 namespace kelvoran {
 
@@ -16,17 +16,21 @@ struct BackToDirectory {};
 
 void armErrorRoute(Program& program);
 
-// Runs the recovery dialogue of a routed error number (53 or 25) once; false when
-// there was nothing to recover (the add-car form added no car).
+// True when the route takes this error to a recovery and a retry.
+bool isRecoverable(const Program& program, int number);
+
+// Runs the recovery of a routed error number (53 or 25) once; false when there
+// was nothing to recover (the add-car form added no car).
 bool recoverFrom(Program& program, int number);
 
 // Shows "<n> in line 0" and stops the program.
 [[noreturn]] void routeError(Program& program, int number);
 
-// Ends through the default behaviour: the message, closed channels, the prompt, status 255.
+// Ends through the default behaviour: the message, the prompt, status 255.
 [[noreturn]] void endWithError(Program& program, int number);
 
-// Runs body with every error handled; returns the exit status of the program's end.
+// Runs body with every error handled and every end taken through finishRun;
+// returns the exit status.
 int runGuarded(Program& program, const std::function<void()>& body);
 
 // A retry point: the step runs again from its beginning after each recovery.
@@ -36,11 +40,8 @@ decltype(auto) retrying(Program& program, Step&& step) {
         try {
             return step();
         } catch (const RunError& error) {
-            const int n = error.number();
-            if (!program.route.armed || program.route.handling ||
-                (n != err::fileNotFound && n != err::deviceFault))
-                throw;
-            if (!recoverFrom(program, n)) throw BackToDirectory{};
+            if (!isRecoverable(program, error.number())) throw;
+            if (!recoverFrom(program, error.number())) throw BackToDirectory{};
         }
     }
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/numbers.hpp"
+#include "text/numbers.hpp"
 
 namespace kelvoran {
 

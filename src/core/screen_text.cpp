@@ -18,3 +18,11 @@ void writeCentred(Screen& screen, int row, std::string_view text) {
 }
 
 }  // namespace kelvoran
+
+namespace kelvoran {
+
+void invalidKeyTones(Program& program) {
+    for (const int hertz : {1000, 2000, 3000}) program.console.playTone(hertz, 1);
+}
+
+}  // namespace kelvoran

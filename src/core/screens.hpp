@@ -1,10 +1,11 @@
-// The screens of the core: status, welcome and help, and the centring rule.
+// The screens of the core: status, welcome and help, the centring rule, and the
+// tones for a key that means nothing.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "core/program.hpp"
+#include "core/program_context.hpp"
 
 namespace kelvoran {
 
@@ -17,9 +18,6 @@ void writeCentred(Screen& screen, int row, std::string_view text);
 void showStatusScreen(Program& program);
 void showWelcomeScreen(Program& program);
 void showHelpScreen(Program& program);
-
-// The main menu under the status screen; returns only by ending the program.
-[[noreturn]] void mainMenuLoop(Program& program);
 
 // 1000, 2000 and 3000 Hz, one tick each.
 void invalidKeyTones(Program& program);

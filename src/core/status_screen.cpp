@@ -2,7 +2,7 @@
 // miles-to-go figures.
 #include <string>
 
-#include "console/numbers.hpp"
+#include "text/numbers.hpp"
 #include "core/screens.hpp"
 
 namespace kelvoran {

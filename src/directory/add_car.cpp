@@ -1,7 +1,7 @@
 // The add-car form.
 #include <string>
 
-#include "console/errors.hpp"
+#include "errors/errors.hpp"
 #include "core/screens.hpp"
 #include "directory/add_car_banner.hpp"
 #include "directory/car_editing.hpp"

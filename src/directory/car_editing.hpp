@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/program.hpp"
+#include "core/program_context.hpp"
 
 namespace kelvoran {
 

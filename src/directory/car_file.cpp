@@ -1,6 +1,6 @@
 #include "directory/car_file.hpp"
 
-#include "console/text_ops.hpp"
+#include "text/text_ops.hpp"
 #include "core/error_route.hpp"
 #include "directory/safe_text.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.hpp"
+#include "core/program_context.hpp"
 
 namespace kelvoran {
 

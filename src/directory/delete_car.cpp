@@ -1,8 +1,8 @@
 // Deleting the highlighted car of the directory screen.
 #include <string>
 
-#include "console/errors.hpp"
-#include "console/text_ops.hpp"
+#include "errors/errors.hpp"
+#include "text/text_ops.hpp"
 #include "core/screens.hpp"
 #include "directory/car_editing.hpp"
 #include "directory/car_file.hpp"

@@ -1,6 +1,6 @@
 #include "directory/directory_file.hpp"
 
-#include "console/errors.hpp"
+#include "errors/errors.hpp"
 #include "core/error_route.hpp"
 #include "directory/car_file.hpp"
 #include "directory/safe_text.hpp"

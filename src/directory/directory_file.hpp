@@ -1,7 +1,7 @@
 // The directory file KELVORAN.CFG: how many cars, then make, model and year of each.
 #pragma once
 
-#include "core/program.hpp"
+#include "core/program_context.hpp"
 
 namespace kelvoran {
 

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "console/errors.hpp"
-#include "console/text_ops.hpp"
+#include "console/keys.hpp"
+#include "errors/errors.hpp"
+#include "text/text_ops.hpp"
 #include "core/error_route.hpp"
 #include "core/screens.hpp"
 #include "directory/car_editing.hpp"
@@ -86,18 +87,18 @@ struct Visit {
 
 // The cursor keys move the highlight round the list; Insert and Delete change
 // the directory, after which the whole screen is drawn again.
-void actOnExtendedKey(Program& program, Visit& visit, char scanCode) {
+void actOnExtendedKey(Program& program, Visit& visit, int scanCode) {
     const int count = program.state.directory.count;
     visit.previous = visit.highlighted;
-    if (scanCode == 'P' && count > 0) {
+    if (scanCode == scan::down && count > 0) {
         visit.highlighted = visit.highlighted % count + 1;
-    } else if (scanCode == 'H' && count > 0) {
+    } else if (scanCode == scan::up && count > 0) {
         visit.highlighted = visit.highlighted == 1 ? count : visit.highlighted - 1;
-    } else if (scanCode == 'R') {
+    } else if (scanCode == scan::insert) {
         visit.listDrawn = false;
         addCar(program);
         loadDirectory(program);
-    } else if (scanCode == 'S') {
+    } else if (scanCode == scan::del) {
         visit.listDrawn = false;
         deleteCar(program, visit.highlighted);
     }
@@ -128,14 +129,11 @@ void directoryScreen(Program& program) {
             writeListLine(program, visit.previous, 15, 1);
             writeListLine(program, visit.highlighted, 1, 15);
         }
-        std::string key = program.console.waitKey();
+        const std::string key = program.console.waitKey();
         try {
-            if (key.size() == 2 && key[0] == '\0') {
-                key = key.substr(1);
-                actOnExtendedKey(program, visit, key.front());
-            }
-            if (key == "\x1b") throw ProgramEnd{0};
-            if (key == "\r") {
+            if (keys::isExtended(key)) actOnExtendedKey(program, visit, keys::scanCodeOf(key));
+            if (key == keys::escape) throw ProgramEnd{0};
+            if (key == keys::enter) {
                 if (count > 0) {
                     chooseCar(program, visit.highlighted);
                     return;

@@ -1,7 +1,7 @@
 // The directory screen: choose, add or delete a car.
 #pragma once
 
-#include "core/program.hpp"
+#include "core/program_context.hpp"
 
 namespace kelvoran {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/numbers.hpp"
+#include "text/numbers.hpp"
 
 namespace kelvoran {
 

@@ -1,7 +1,7 @@
 // The current-mileage entry that follows the loading of a car.
 #pragma once
 
-#include "core/program.hpp"
+#include "core/program_context.hpp"
 
 namespace kelvoran {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/channels.hpp"
+#include "files/channels.hpp"
 
 namespace kelvoran {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/text_ops.hpp"
+#include "text/text_ops.hpp"
 
 namespace kelvoran {
 

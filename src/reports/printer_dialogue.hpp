@@ -1,7 +1,7 @@
 // The printer dialogue of a device fault.
 #pragma once
 
-#include "core/program.hpp"
+#include "core/program_context.hpp"
 
 namespace kelvoran {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_backend.hpp"
+#include "support/memory_backend.hpp"
 
 namespace kelvoran {
 namespace {
@@ -48,7 +48,6 @@ TEST(Console, TonesFollowOneAnotherAndNoneWaitsForItself) {
 TEST(Console, EndOfProgramPromptDropsEarlierKeysAndTakesOne) {
     MemoryBackend backend;
     Console console(backend);
-    backend.watch(console.screen());
     console.screen().moveCursor(10, 5);
     backend.type("typed ahead");
     backend.pressLater("k");

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/errors.hpp"
-#include "console/memory_backend.hpp"
+#include "errors/errors.hpp"
+#include "support/memory_backend.hpp"
 
 namespace kelvoran {
 namespace {
@@ -14,8 +14,12 @@ struct LineInput : ::testing::Test {
     Console console{backend};
     Screen& screen = console.screen();
 
-    LineInput() { backend.watch(screen); }
-    std::string row(int r) { return backend.rowText(r); }
+    // The live screen: typed lines are asserted on as soon as they return.
+    std::string row(int r) {
+        std::string text;
+        for (int c = 1; c <= Screen::columns; ++c) text += static_cast<char>(screen.cell(r, c).code);
+        return text;
+    }
     std::string text(const std::string& typed) {
         backend.type(typed);
         backend.press(keys::enter);
@@ -126,20 +130,16 @@ TEST_F(LineInput, AtMost255Characters) {
 }
 
 TEST_F(LineInput, ControlCBreaksThroughTheEndPrompt) {
-    bool closed = false;
-    console.setCloseAllHook([&] { closed = true; });
     screen.moveCursor(3, 1);
     backend.type("ab\x03");
-    backend.pressLater("x");  // answers the end-of-program prompt
     try {
         lineInputText(console, "");
         FAIL() << "no end";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.status, 0);
+        EXPECT_TRUE(end.prompt);
     }
-    EXPECT_TRUE(closed);
     EXPECT_EQ(row(4).substr(0, 7), "*Break*");
-    EXPECT_EQ(row(5).substr(0, 31), "Hit any key to return to system");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/errors.hpp"
+#include "errors/errors.hpp"
 
 namespace kelvoran {
 namespace {

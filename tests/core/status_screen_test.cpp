@@ -27,6 +27,7 @@ TEST_F(StatusScreen, RowsCellByCell) {
     screen.moveCursor(25, 1);
     screen.writeText("left on row 25");
     showStatusScreen(program);
+    render();
 
     EXPECT_EQ(row(1), rowWith({{29, "Car: FORD, TAURUS, 1990"}}));
     EXPECT_EQ(row(2), rowWith({{9, "Current Mileage: 8400  Last Mileage: 900  Miles Traveled: 7500"}}));
@@ -45,6 +46,7 @@ TEST_F(StatusScreen, RowsCellByCell) {
 
 TEST_F(StatusScreen, Colours) {
     showStatusScreen(program);
+    render();
     for (const int r : {4, 5}) {
         EXPECT_EQ(attribute(r, 11), 0x0F);
         for (int c = 12; c <= 72; ++c) ASSERT_EQ(attribute(r, c), 0x70) << r << "," << c;
@@ -66,6 +68,7 @@ TEST_F(StatusScreen, OneMilePastDueTurnsYellowAndRed) {
     state.car.currentMileage = 8401;
     state.item(6).milesSinceService = 7501;
     showStatusScreen(program);
+    render();
     EXPECT_EQ(text(11, 53, 7), "     -1");
     EXPECT_EQ(attribute(11, 12), 0x0E);
     EXPECT_EQ(attribute(11, 59), 0x0C);
@@ -78,6 +81,7 @@ TEST_F(StatusScreen, OddDataStaysOnItsRow) {
     state.item(2).lastMileage = 2147483000;
     state.item(3).partName = "Exactly twenty-three ch";
     showStatusScreen(program);
+    render();
     EXPECT_EQ(row(6), rowWith({{12, "A part name far longer "}, {35, "    900"}, {44, "  30900"}, {53, "  22500"},
                                {63, "sometime in the sp"}}));
     EXPECT_EQ(text(7, 35, 9), "%21474830");  // cut by the next field
@@ -93,6 +97,7 @@ TEST_F(StatusScreen, WholeWindowWhenItReachesRow25) {
     screen.writeText("old key line");
     screen.setTextWindow(1, 25);
     showStatusScreen(program);
+    render();
     EXPECT_EQ(row(25), std::string(80, ' '));
 }
 

@@ -1,5 +1,5 @@
 // The car file name rule, and the car file through a save and a load.
-#include "console/errors.hpp"
+#include "errors/errors.hpp"
 #include "directory/safe_text.hpp"
 #include "directory_fixture.hpp"
 

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "console/host_files.hpp"
-#include "console/memory_backend.hpp"
-#include "core/program.hpp"
+#include "files/host_files.hpp"
+#include "support/memory_backend.hpp"
+#include "program/run_program.hpp"
 
 namespace kelvoran::testing {
 
@@ -22,7 +22,8 @@ protected:
         dir_ = mkdtemp(pattern);
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
-        backend.watch(console.screen());
+        installRecovery(program);
+        backend.keysAfterRender = true;
     }
     ~ProgramFixture() override {
         std::filesystem::current_path(previous_);
@@ -53,6 +54,10 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+
+    // What the user sees once a screen drawn without a wait is shown: the
+    // render point of the next wait.
+    void render() { backend.present(screen); }
 
     std::string row(int r) const { return backend.rowText(r); }
     std::string text(int r, int column, int length) const { return backend.rowText(r, column, length); }

@@ -42,7 +42,7 @@ int withCtrl(int scanCode, bool ctrl) {
 }
 
 Step extended(std::size_t length, int scanCode, bool ctrl = false) {
-    return key(length, extendedKey(withCtrl(scanCode, ctrl)));
+    return key(length, keys::extended(withCtrl(scanCode, ctrl)));
 }
 
 // Cursor keys and F1-F4 by the final letter shared by CSI and SS3 forms.
@@ -246,12 +246,6 @@ Step settleCutOff(std::string_view bytes) {
 }
 
 }  // namespace
-
-std::string extendedKey(int scanCode) {
-    std::string text(2, '\0');
-    text[1] = static_cast<char>(scanCode);
-    return text;
-}
 
 double escapeDelaySeconds(const char* escdelay) {
     constexpr double standard = 0.025;

@@ -10,22 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "console/keys.hpp"
+
 namespace kelvoran {
-
-// Scan codes of the extended keys the decoder produces.
-namespace scan {
-inline constexpr int f1 = 59;  // F2..F10 follow as 60..68
-inline constexpr int f11 = 133;
-inline constexpr int f12 = 134;
-inline constexpr int home = 71, up = 72, pageUp = 73, left = 75, right = 77;
-inline constexpr int end = 79, down = 80, pageDown = 81, insert = 82, del = 83;
-inline constexpr int shiftTab = 15;
-inline constexpr int ctrlLeft = 115, ctrlRight = 116, ctrlEnd = 117, ctrlPageDown = 118;
-inline constexpr int ctrlHome = 119, ctrlPageUp = 132;
-}  // namespace scan
-
-// The key text of an extended key.
-std::string extendedKey(int scanCode);
 
 // The delay after which an Escape with nothing behind it is a key of its own:
 // the milliseconds of an ESCDELAY value when it holds a sane number, else 25 ms.

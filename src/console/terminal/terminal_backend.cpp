@@ -22,10 +22,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/errors.hpp"
+#include "errors/errors.hpp"
 #include "console/screen.hpp"
 #include "console/terminal/key_decoder.hpp"
-#include "console/terminal/screen_image.hpp"
+#include "console/screen_image.hpp"
 #include "console/terminal/signal_pipe.hpp"
 #include "console/terminal/terminal_keys.hpp"
 #include "console/terminal/terminal_painter.hpp"

@@ -33,7 +33,7 @@ void addTerminfoKeys(KeyDecoder& decoder) {
     for (const NamedKey& key : namedKeys) {
         const char* sequence = tigetstr(key.capability);
         if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1)) continue;
-        decoder.addSequence(sequence, extendedKey(key.scanCode));
+        decoder.addSequence(sequence, keys::extended(key.scanCode));
     }
 }
 

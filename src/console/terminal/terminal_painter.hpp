@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "console/terminal/screen_image.hpp"
+#include "console/screen_image.hpp"
 
 namespace kelvoran {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/numbers.hpp"
+#include "text/numbers.hpp"
 
 namespace kelvoran {
 
-class Screen;
+class ScreenDevice;
 class HostFiles;
 enum class FileAction;
 
@@ -32,7 +32,7 @@ struct PrinterSettings {
 
 class Channels {
 public:
-    Channels(Screen& screen, HostFiles& files, PrinterSettings printer = {});
+    Channels(ScreenDevice& screen, HostFiles& files, PrinterSettings printer = {});
     ~Channels();  // closes quietly; unfinished files are left as they were
     Channels(const Channels&) = delete;
     Channels& operator=(const Channels&) = delete;
@@ -40,8 +40,9 @@ public:
     void open(std::string_view name, int number, ChannelMode mode);
     // Finishes the channel (a written disk file replaces the old one); not open: nothing.
     void close(int number);
-    // Closes every open channel; a channel whose writing failed is dropped.
-    void closeAll();
+    // Drops every open channel without finishing it: a file being written keeps
+    // its old content. Quiet: the program is ending.
+    void discardAll();
     bool isOpen(int number) const;
 
     void deleteFile(std::string_view name);
@@ -67,7 +68,7 @@ private:
     std::string findFile(std::string_view name, FileAction action) const;
     // Error 55 when another channel holds the file in a conflicting mode.
     void requireNotBusy(std::string_view name, ChannelMode mode) const;
-    Screen& screen_;
+    ScreenDevice& screen_;
     HostFiles& files_;
     PrinterSettings printer_;
     std::unique_ptr<Channel> channels_[256];

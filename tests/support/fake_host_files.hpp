@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/host_files.hpp"
+#include "files/host_files.hpp"
 
 namespace kelvoran::testing {
 

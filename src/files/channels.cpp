@@ -1,12 +1,12 @@
-#include "console/channels.hpp"
+#include "files/channels.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "console/errors.hpp"
-#include "console/host_files.hpp"
-#include "console/screen.hpp"
+#include "errors/errors.hpp"
+#include "files/host_files.hpp"
+#include "files/screen_device.hpp"
 
 namespace kelvoran {
 
@@ -225,7 +225,7 @@ PrinterSettings PrinterSettings::fromEnvironment() {
     return settings;
 }
 
-Channels::Channels(Screen& screen, HostFiles& files, PrinterSettings printer)
+Channels::Channels(ScreenDevice& screen, HostFiles& files, PrinterSettings printer)
     : screen_(screen), files_(files), printer_(std::move(printer)) {}
 
 Channels::~Channels() = default;
@@ -299,16 +299,8 @@ void Channels::close(int number) {
     if (channel) channel->finish();
 }
 
-void Channels::closeAll() {
-    for (auto& slot : channels_) {
-        const std::unique_ptr<Channel> channel = std::move(slot);
-        if (!channel) continue;
-        try {
-            channel->finish();
-        } catch (const RunError&) {
-            // The program is ending; the failed file keeps its old content.
-        }
-    }
+void Channels::discardAll() {
+    for (auto& slot : channels_) slot.reset();
 }
 
 bool Channels::isOpen(int number) const { return number >= 1 && number <= 255 && channels_[number] != nullptr; }

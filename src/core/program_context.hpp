@@ -1,15 +1,27 @@
 // One running program: its state, console and channels, and the error route.
 #pragma once
 
-#include "console/channels.hpp"
 #include "console/console.hpp"
 #include "core/program_state.hpp"
+#include "files/channels.hpp"
 
 namespace kelvoran {
+
+struct Program;
+
+// What the error route runs before it retries a step; installed by the program's
+// top, which knows the screens. A missing one leaves its error unrecovered.
+struct Recovery {
+    // A file was not found: the add-car form; true when it added a car.
+    bool (*fileNotFound)(Program&) = nullptr;
+    // The printer faulted: the printer-not-online dialogue.
+    void (*printerFault)(Program&) = nullptr;
+};
 
 struct ErrorRouteState {
     bool armed = false;
     bool handling = false;  // a recovery dialogue is running
+    Recovery recovery;
 };
 
 struct Program {
@@ -23,8 +35,5 @@ struct Program {
     ProgramState state;
     ErrorRouteState route;
 };
-
-// Runs the whole program: welcome, directory, main menu; returns the exit status.
-int runProgram(Program& program);
 
 }  // namespace kelvoran

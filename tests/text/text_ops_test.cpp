@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "console/errors.hpp"
-#include "console/text_ops.hpp"
+#include "errors/errors.hpp"
+#include "text/text_ops.hpp"
 
 namespace kelvoran {
 namespace {

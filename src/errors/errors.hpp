@@ -42,9 +42,12 @@ private:
 
 [[noreturn]] void raiseError(int number);
 
-// Unwinds to main, which restores the terminal and exits with this status.
+// Every way out of the program unwinds with this to the one end of the run,
+// which drops the open channels, shows the end-of-program prompt when asked,
+// and returns the exit status to main, which gives the terminal back.
 struct ProgramEnd {
     int status;
+    bool prompt = false;
 };
 
 }  // namespace kelvoran

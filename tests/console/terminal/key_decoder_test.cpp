@@ -22,7 +22,7 @@ std::vector<std::string> decode(const std::string& bytes) {
     return takeAll(decoder);
 }
 
-std::string ext(int scanCode) { return extendedKey(scanCode); }
+std::string ext(int scanCode) { return keys::extended(scanCode); }
 
 TEST(KeyDecoder, TerminalSequencesGiveThePcKeyTexts) {
     const struct {

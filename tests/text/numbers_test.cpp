@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "console/errors.hpp"
-#include "console/numbers.hpp"
+#include "errors/errors.hpp"
+#include "text/numbers.hpp"
 
 namespace kelvoran {
 namespace {
@@ -234,15 +234,6 @@ TEST(Money, ToInt16RoundsHalvesToEven) {
     for (const Case& c : cases) EXPECT_EQ(units(c.units).toInt16(), c.value) << c.units;
     for (std::int64_t u : {std::int64_t{327675000}, std::int64_t{-327685001}, int64Max, int64Min})
         EXPECT_EQ(errorOf([&] { units(u).toInt16(); }), err::overflow) << u;
-}
-
-TEST(DateText, MonthDayYear) {
-    EXPECT_EQ(dateText(Date{1990, 3, 5}), "03-05-1990");
-    EXPECT_EQ(dateText(Date{2099, 12, 31}), "12-31-2099");
-    EXPECT_EQ(dateText(Date{2150, 1, 1}), "01-01-2150");
-    EXPECT_EQ(dateText(Date{12345, 1, 1}), "01-01-9999");  // kept at ten characters
-    EXPECT_EQ(dateText(Date{-5, 1, 1}), "01-01-0000");
-    EXPECT_EQ(dateText(Date{7, 1, 1}), "01-01-0007");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "console/channels.hpp"
+#include "files/channels.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@
 #include <variant>
 #include <vector>
 
-#include "console/errors.hpp"
-#include "console/fake_host_files.hpp"
+#include "errors/errors.hpp"
+#include "support/fake_host_files.hpp"
 #include "console/screen.hpp"
 
 namespace kelvoran {
@@ -336,33 +336,24 @@ TEST_F(ChannelsTest, ReplacementKeepsTheFilesPermissionsAndRefusesAReadOnlyFile)
     EXPECT_EQ(entries(), (std::set<std::string>{"KEEP.TXT", "NEW.TXT"}));
 }
 
-TEST_F(ChannelsTest, ProgramEndCompletesOpenFilesAndDropsFailedOnes) {
+TEST_F(ChannelsTest, DiscardAllKeepsEveryOldFile) {
     putFile("GOOD.TXT", "old");
-    putFile("BAD.TXT", "old");
     putFile("LEFT.TXT", "old");
-    FullDiskHostFiles fullDisk;
     {
         Channels channels(screen_, files_);
         channels.open("GOOD.TXT", 1, ChannelMode::writing);
         channels.write(1, "new");
         channels.open("LEFT.TXT", 2, ChannelMode::reading);
-        channels.closeAll();
+        channels.discardAll();
         EXPECT_FALSE(channels.isOpen(1));
         EXPECT_FALSE(channels.isOpen(2));
         // Left unfinished when the channels go away: the old file stays.
         channels.open("LEFT.TXT", 3, ChannelMode::writing);
         channels.write(3, "unfinished");
     }
-    {
-        Channels channels(screen_, fullDisk);
-        channels.open("BAD.TXT", 1, ChannelMode::writing);
-        channels.write(1, "new");
-        EXPECT_NO_THROW(channels.closeAll());
-    }
-    EXPECT_EQ(fileBytes("GOOD.TXT"), "new");
-    EXPECT_EQ(fileBytes("BAD.TXT"), "old");
+    EXPECT_EQ(fileBytes("GOOD.TXT"), "old");
     EXPECT_EQ(fileBytes("LEFT.TXT"), "old");
-    EXPECT_EQ(entries(), (std::set<std::string>{"BAD.TXT", "GOOD.TXT", "LEFT.TXT"}));
+    EXPECT_EQ(entries(), (std::set<std::string>{"GOOD.TXT", "LEFT.TXT"}));
 }
 
 TEST_F(ChannelsTest, NulDiscardsEverythingAndReadsAsEmpty) {

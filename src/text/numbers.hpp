@@ -1,5 +1,5 @@
 // Number kinds and their texts: plain number text, print items, numeric
-// pictures, the number reader, rounding and the date text.
+// pictures, the number reader and rounding.
 #pragma once
 
 #include <compare>
@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/backend.hpp"
 
 namespace kelvoran {
 
@@ -64,8 +63,5 @@ std::int16_t toInt16(long double value);
 std::int32_t toInt32(long double value);
 // Times 10000, rounded as above; error 6 outside the range.
 Money toMoney(long double value);
-
-// mm-dd-yyyy.
-std::string dateText(const Date& date);
 
 }  // namespace kelvoran

@@ -1,4 +1,4 @@
-#include "console/errors.hpp"
+#include "errors/errors.hpp"
 
 namespace kelvoran {
 

@@ -1,4 +1,4 @@
-#include "console/host_files.hpp"
+#include "files/host_files.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <ctime>
 #include <memory>
 
-#include "console/errors.hpp"
+#include "errors/errors.hpp"
 
 extern char** environ;
 

@@ -1,8 +1,11 @@
 // The main menu loop under the status screen.
 #include <string_view>
 
-#include "console/errors.hpp"
+#include "program/main_menu.hpp"
+
+#include "console/keys.hpp"
 #include "core/screens.hpp"
+#include "errors/errors.hpp"
 #include "directory/car_file.hpp"
 #include "directory/directory_screen.hpp"
 
@@ -22,13 +25,13 @@ void drawMenuKeyLine(Screen& screen) {
     screen.setColours(15, 0);
 }
 
-void dispatchExtended(Program& program, char scanCode) {
+void dispatchExtended(Program& program, int scanCode) {
     switch (scanCode) {
-    case ';':  // F1
+    case scan::f1:
         showHelpScreen(program);
         showStatusScreen(program);
         break;
-    case 'A':  // F7
+    case scan::f7:
         saveCarFile(program);
         directoryScreen(program);
         break;
@@ -39,17 +42,13 @@ void dispatchExtended(Program& program, char scanCode) {
 
 }  // namespace
 
-void invalidKeyTones(Program& program) {
-    for (const int hertz : {1000, 2000, 3000}) program.console.playTone(hertz, 1);
-}
-
 void mainMenuLoop(Program& program) {
     for (;;) {
         drawMenuKeyLine(program.screen);
         const std::string key = program.console.waitKey();
-        if (key == "\x1b") throw ProgramEnd{0};
-        if (key.size() == 2)
-            dispatchExtended(program, key[1]);
+        if (key == keys::escape) throw ProgramEnd{0};
+        if (keys::isExtended(key))
+            dispatchExtended(program, keys::scanCodeOf(key));
         else
             invalidKeyTones(program);
     }

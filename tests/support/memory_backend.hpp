@@ -1,5 +1,5 @@
 // A backend in memory for tests: scripted keys, a fixed clock and date,
-// recorded tones, and the presented cells to assert on.
+// recorded tones, and an image of the screen as last presented to assert on.
 #pragma once
 
 #include <deque>
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "console/backend.hpp"
+#include "console/keys.hpp"
 #include "console/screen.hpp"
+#include "console/screen_image.hpp"
 
 namespace kelvoran {
 
@@ -20,16 +22,6 @@ struct RecordedTone {
     double seconds;
     bool operator==(const RecordedTone&) const = default;
 };
-
-// Key texts of the extended keys, for scripts.
-namespace keys {
-std::string extended(int scanCode);
-inline const std::string enter = "\r";
-inline const std::string escape = "\x1b";
-inline const std::string backspace = "\b";
-extern const std::string f1, f2, f3, f4, f5, f6, f7, f8, f9, f10;
-extern const std::string up, down, left, right, home, end, insert, del, ctrlLeft, ctrlRight, ctrlEnd;
-}  // namespace keys
 
 class MemoryBackend : public Backend {
 public:
@@ -45,6 +37,10 @@ public:
     // as the answer to the end-of-program prompt does.
     void pressLater(const std::string& keyText) { pressAt(1e9, keyText); }
     std::size_t keysLeft() const { return keys_.size(); }
+    // When set, each key is taken only after the screen has been presented since
+    // the key before, as a user looks before pressing: what the tests read is
+    // then the screen the user saw when pressing the last key.
+    bool keysAfterRender = false;
 
     void present(const Screen& screen) override;
     std::string pollKey() override;
@@ -58,12 +54,12 @@ public:
     Date today() override { return date; }
     void leaveMessage(const std::string& line) override { leftMessages.push_back(line); }
 
-    // The last presented screen, or the live one when set with watch().
-    void watch(const Screen& screen) { watched_ = &screen; }
-    // Row text of the live screen (80 characters), and cells.
-    std::string rowText(int row) const;
+    // What the user saw: the screen as of the last render point.
+    const ScreenImage& shown() const { return shown_; }
+    // Row text of the shown screen (80 characters), and cells.
+    std::string rowText(int row) const { return rowText(row, 1, Screen::columns); }
     std::string rowText(int row, int column, int length) const;
-    const Cell& cell(int row, int column) const;
+    const Cell& cell(int row, int column) const { return shown_.at(row, column); }
 
     Date date{1990, 3, 5};
     double midnightOffset = 12 * 3600;  // time of day when the clock is 0
@@ -79,8 +75,9 @@ private:
         std::string text;
     };
     std::deque<ScriptedKey> keys_;
+    bool renderedSinceKey_ = false;
     double clock_ = 0;
-    const Screen* watched_ = nullptr;
+    ScreenImage shown_;
 };
 
 }  // namespace kelvoran

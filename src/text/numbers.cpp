@@ -1,10 +1,10 @@
-#include "console/numbers.hpp"
+#include "text/numbers.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "console/errors.hpp"
+#include "errors/errors.hpp"
 
 namespace kelvoran {
 
@@ -357,24 +357,6 @@ Money toMoney(long double value) {
     constexpr long double limit = 9223372036854775808.0L;
     if (!(units >= -limit && units < limit)) raiseError(err::overflow);
     return Money::fromUnits(static_cast<std::int64_t>(units));
-}
-
-// ---- Date -------------------------------------------------------------------
-
-namespace {
-
-// Zero-padded to width; values outside [0, 10^width) are clamped into it so
-// the date keeps its ten characters in every layout that shows it.
-std::string padded(int value, int width) {
-    const int most = static_cast<int>(powerOfTen(width)) - 1;
-    const std::string digits = std::to_string(std::clamp(value, 0, most));
-    return std::string(static_cast<std::size_t>(width) - digits.size(), '0') + digits;
-}
-
-}  // namespace
-
-std::string dateText(const Date& date) {
-    return padded(date.month, 2) + "-" + padded(date.day, 2) + "-" + padded(date.year, 4);
 }
 
 }  // namespace kelvoran

@@ -93,15 +93,48 @@ TEST_F(MainMenu, ADamagedDirectoryFileStopsWithItsErrorNumber) {
 
 class ErrorRoute : public testing::ProgramFixture {};
 
+// Whatever ends the run, a file being written when it ends keeps its old bytes,
+// no temporary file is left, and the prompt comes only after a message.
+TEST_F(ErrorRoute, EveryEndDropsWhatIsBeingWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(Program&)> end;
+        int status;
+        bool prompt;
+    } cases[] = {
+        {"escape", [](Program&) { throw ProgramEnd{0}; }, 0, false},
+        {"signal", [](Program&) { throw ProgramEnd{128 + 15}; }, 143, false},
+        {"stop", [](Program& p) { armErrorRoute(p); raiseError(err::inputPastEnd); }, 0, true},
+        {"error end", [](Program&) { raiseError(err::diskFull); }, 255, true},
+        {"break", [](Program& p) { lineInputText(p.console, ""); }, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("CAR.RPT", "old");
+        MemoryBackend ownBackend;
+        Console ownConsole(ownBackend);
+        Program own(ownConsole, systemHostFiles());
+        ownBackend.press("\x03");
+        ownBackend.pressLater("k");
+        const int status = runGuarded(own, [&] {
+            own.channels.open("CAR.RPT", 1, ChannelMode::writing);
+            own.channels.write(1, "half of a report");
+            c.end(own);
+        });
+        EXPECT_EQ(status, c.status);
+        EXPECT_FALSE(own.channels.isOpen(1));
+        EXPECT_EQ(readFile("CAR.RPT"), "old");
+        EXPECT_EQ(files(), std::vector<std::string>{"CAR.RPT"});
+        EXPECT_EQ(ownBackend.discards, c.prompt ? 1 : 0) << "the end-of-program prompt drops earlier keys";
+    }
+}
+
 TEST_F(ErrorRoute, BeforeArmingAnErrorEndsWithStatus255) {
     screen.moveCursor(3, 1);
     backend.pressLater("k");
-    bool closed = false;
-    console.setCloseAllHook([&] { closed = true; });
     EXPECT_EQ(runGuarded(program, [] { raiseError(err::illegalFunctionCall); }), 255);
     EXPECT_EQ(row(4), rowWith({{1, "Illegal function call in module KELVORAN"}}));
     EXPECT_EQ(row(6), rowWith({{1, "Hit any key to return to system"}}));
-    EXPECT_TRUE(closed);
     EXPECT_EQ(backend.leftMessages, std::vector<std::string>{"kelvoran: Illegal function call in module KELVORAN"});
 }
 

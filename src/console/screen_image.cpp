@@ -1,4 +1,4 @@
-#include "console/terminal/screen_image.hpp"
+#include "console/screen_image.hpp"
 
 #include <algorithm>
 

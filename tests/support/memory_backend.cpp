@@ -1,19 +1,9 @@
-#include "console/memory_backend.hpp"
+#include "support/memory_backend.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace kelvoran {
-
-namespace keys {
-std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
-const std::string f1 = extended(59), f2 = extended(60), f3 = extended(61), f4 = extended(62),
-                  f5 = extended(63), f6 = extended(64), f7 = extended(65), f8 = extended(66),
-                  f9 = extended(67), f10 = extended(68);
-const std::string up = extended(72), down = extended(80), left = extended(75), right = extended(77),
-                  home = extended(71), end = extended(79), insert = extended(82), del = extended(83),
-                  ctrlLeft = extended(115), ctrlRight = extended(116), ctrlEnd = extended(117);
-}  // namespace keys
 
 MemoryBackend::MemoryBackend() = default;
 
@@ -26,14 +16,17 @@ void MemoryBackend::type(const std::string& text) {
 void MemoryBackend::pressAt(double seconds, const std::string& keyText) { keys_.push_back({seconds, keyText}); }
 
 void MemoryBackend::present(const Screen& screen) {
-    watched_ = &screen;
+    shown_ = ScreenImage::of(screen);
     ++presents;
+    renderedSinceKey_ = true;
 }
 
 std::string MemoryBackend::pollKey() {
     if (keys_.empty() || keys_.front().at > clock_) return "";
+    if (keysAfterRender && !renderedSinceKey_) return "";
     std::string key = keys_.front().text;
     keys_.pop_front();
+    renderedSinceKey_ = false;
     return key;
 }
 
@@ -61,15 +54,11 @@ double MemoryBackend::timeOfDay() { return std::fmod(midnightOffset + clock_, 86
 
 void MemoryBackend::sleepSeconds(double seconds) { clock_ += seconds; }
 
-const Cell& MemoryBackend::cell(int row, int column) const { return watched_->cell(row, column); }
-
 std::string MemoryBackend::rowText(int row, int column, int length) const {
     std::string text;
     for (int c = column; c < column + length && c <= Screen::columns; ++c)
-        text += static_cast<char>(watched_->cell(row, c).code);
+        text += static_cast<char>(shown_.at(row, c).code);
     return text;
 }
-
-std::string MemoryBackend::rowText(int row) const { return rowText(row, 1, Screen::columns); }
 
 }  // namespace kelvoran

@@ -1,6 +1,6 @@
-#include "console/program_end.hpp"
+#include "core/program_end.hpp"
 
-#include "console/errors.hpp"
+#include "core/program_context.hpp"
 
 namespace kelvoran {
 
@@ -12,7 +12,7 @@ void stopProgram(Console& console) {
     screen.consoleLineEnd();
     screen.consoleWrite("STOP" + locationReport());
     screen.consoleLineEnd();
-    console.endProgram(0);
+    throw ProgramEnd{0, true};
 }
 
 void endWithErrorMessage(Console& console, int number) {
@@ -22,7 +22,19 @@ void endWithErrorMessage(Console& console, int number) {
     screen.consoleWrite(message);
     screen.consoleLineEnd();
     console.backend().leaveMessage("kelvoran: " + message);
-    console.endProgram(255);
+    throw ProgramEnd{255, true};
+}
+
+int finishRun(Program& program, const ProgramEnd& end) {
+    program.channels.discardAll();
+    if (!end.prompt) return end.status;
+    try {
+        program.console.endOfProgramPrompt();
+    } catch (const ProgramEnd& signalled) {
+        // A signal while the prompt waits ends at once with its own status.
+        return signalled.status;
+    }
+    return end.status;
 }
 
 }  // namespace kelvoran

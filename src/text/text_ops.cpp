@@ -1,9 +1,9 @@
-#include "console/text_ops.hpp"
+#include "text/text_ops.hpp"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "console/errors.hpp"
+#include "errors/errors.hpp"
 
 namespace kelvoran {
 

@@ -1,0 +1,29 @@
+// The ends of a run: STOP, an error that no route handles, and the one place
+// where every end, Escape and the signals included, comes out.
+#pragma once
+
+#include <string>
+
+#include "console/console.hpp"
+#include "errors/errors.hpp"
+
+namespace kelvoran {
+
+struct Program;
+
+// What follows a message or "STOP": where the program was.
+std::string locationReport();
+
+// Two line ends, "STOP" and the location; ends through the prompt with status 0.
+[[noreturn]] void stopProgram(Console& console);
+
+// A line end, the message and the location, a line end; ends through the prompt
+// with status 255. The message also stays in the terminal after the end.
+[[noreturn]] void endWithErrorMessage(Console& console, int number);
+
+// The one end of every run: the open channels are dropped, so that nothing
+// half-written replaces a file, then the end-of-program prompt when the end asks
+// for it. Returns the exit status.
+int finishRun(Program& program, const ProgramEnd& end);
+
+}  // namespace kelvoran
