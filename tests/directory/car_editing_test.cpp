@@ -1,5 +1,5 @@
 // Adding cars with Insert and deleting them with Delete on the directory screen.
-#include "directory_fixture.hpp"
+#include "support/program_fixture.hpp"
 
 namespace kelvoran {
 namespace {
@@ -9,7 +9,7 @@ using testing::rowWith;
 
 const std::vector<Car> threeCars = {{"FORD", "TAURUS", "1990"}, {"HONDA", "CIVIC", "88"}, {"VW__", "GOLF", "85"}};
 
-class CarEditing : public testing::DirectoryFixture {
+class CarEditing : public testing::ProgramFixture {
 protected:
     void start(const std::vector<Car>& cars) {
         haveCars(cars);

@@ -1,7 +1,7 @@
 // The car file name rule, and the car file through a save and a load.
 #include "errors/errors.hpp"
 #include "directory/safe_text.hpp"
-#include "directory_fixture.hpp"
+#include "support/program_fixture.hpp"
 
 namespace kelvoran {
 namespace {
@@ -56,7 +56,7 @@ TEST(SafeTextLine, QuotesOnlyWhatWouldNotReadBack) {
     for (const auto& [text, line] : cases) EXPECT_EQ(safeTextLine(text), line) << text;
 }
 
-class CarFile : public testing::DirectoryFixture {
+class CarFile : public testing::ProgramFixture {
 protected:
     CarFile() {
         state.car = {"Ford", "Taurus", "1990"};

@@ -2,7 +2,7 @@
 // Insert and Escape lead to.
 #include "directory/directory_file.hpp"
 #include "directory/directory_screen.hpp"
-#include "directory_fixture.hpp"
+#include "support/program_fixture.hpp"
 
 namespace kelvoran {
 namespace {
@@ -18,7 +18,7 @@ const std::string cursorKeys = std::string(13, ' ') + "\x18=Cursor Up  \x19=Curs
 const std::string editKeys =
     std::string(17, ' ') + "{INS}=Create New Car  {DEL}=Delete Existing Car" + std::string(16, ' ');
 
-class DirectoryScreen : public testing::DirectoryFixture {
+class DirectoryScreen : public testing::ProgramFixture {
 protected:
     DirectoryScreen() {
         haveCars({{"Ford", "Taurus", "1990"}, {"HONDA", "CIVIC", "88"}, {"Mercedes-Benz", "E-Class 300D", "1987"}});
@@ -165,7 +165,7 @@ TEST_F(DirectoryScreen, AYearWiderThanTheScreenIsListedUpToColumn80) {
     EXPECT_EQ(attribute(10, 80), highlight);
 }
 
-class EmptyDirectory : public testing::DirectoryFixture {
+class EmptyDirectory : public testing::ProgramFixture {
 protected:
     EmptyDirectory() {
         writeFile("KELVORAN.CFG", " 0 \r\n");
@@ -199,7 +199,7 @@ TEST_F(EmptyDirectory, EnterAddsACarToTheList) {
     EXPECT_EQ(readFile("HONDCIVI.88"), testing::carFileBytes(900));
 }
 
-class DamagedCount : public testing::DirectoryFixture, public ::testing::WithParamInterface<const char*> {};
+class DamagedCount : public testing::ProgramFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DamagedCount, StopsThroughTheErrorRouteAndChangesNothing) {
     const std::string bytes = std::string(GetParam()) + "FORD\r\nTAURUS\r\n1990\r\n";

@@ -1,12 +1,12 @@
 // The first run in an empty directory: the add-car form cannot be skipped.
-#include "directory_fixture.hpp"
+#include "support/program_fixture.hpp"
 
 namespace kelvoran {
 namespace {
 
 using testing::rowWith;
 
-class FirstRun : public testing::DirectoryFixture {
+class FirstRun : public testing::ProgramFixture {
 protected:
     FirstRun() { backend.press(" ");  /* welcome */ }
 

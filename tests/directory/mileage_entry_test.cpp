@@ -1,12 +1,12 @@
 // Choosing a car and typing its current mileage.
-#include "directory_fixture.hpp"
+#include "support/program_fixture.hpp"
 
 namespace kelvoran {
 namespace {
 
 using testing::rowWith;
 
-class MileageEntry : public testing::DirectoryFixture {
+class MileageEntry : public testing::ProgramFixture {
 protected:
     MileageEntry() {
         haveCars({{"FORD", "TAURUS", "1990"}}, 900);

@@ -1,13 +1,13 @@
 // Texts and names that must not damage the files: texts that need quotes,
 // names that would reach outside the directory, names shared by two cars.
-#include "directory_fixture.hpp"
+#include "support/program_fixture.hpp"
 
 namespace kelvoran {
 namespace {
 
 using testing::rowWith;
 
-class SafeFiles : public testing::DirectoryFixture {};
+class SafeFiles : public testing::ProgramFixture {};
 
 TEST_F(SafeFiles, DirectoryTextsWithACommaOrALeadingBlankReadBackUnchanged) {
     haveCars({{"FORD", "TAURUS", "1990"}});

@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "errors/errors.hpp"
+#include "support/data_directory.hpp"
 #include "support/fake_host_files.hpp"
+#include "support/run_error.hpp"
 #include "console/screen.hpp"
 
 namespace kelvoran {
@@ -29,45 +31,20 @@ using testing::FakeHostFiles;
 using testing::HostCall;
 using namespace std::string_literals;
 
-int errorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const RunError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using testing::runErrorOf;
 
 // Every test runs in a fresh, empty current directory.
 class ChannelsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "channels-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        fs::current_path(directory_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(directory_);
-    }
-
-    static void putFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-    static std::string fileBytes(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static void putFile(const std::string& name, const std::string& bytes) { testing::writeFile(name, bytes); }
+    static std::string fileBytes(const std::string& name) { return testing::readFile(name); }
     std::set<std::string> entries() const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory_)) names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(directory_.path())) names.insert(entry.path().filename().string());
         return names;
     }
 
-    fs::path previous_;
-    fs::path directory_;
+    testing::DataDirectory directory_;
     Screen screen_;
     FakeHostFiles files_;
 };
@@ -88,7 +65,7 @@ TEST_F(ChannelsTest, WritesTextAndNumberItemsByteForByteAndReadsThemBack) {
     EXPECT_EQ(channels.readInt32(1), 30000);
     EXPECT_EQ(channels.readMoney(1), Money::fromUnits(125000));
     EXPECT_EQ(channels.readInt16(1), -7);
-    EXPECT_EQ(errorOf([&] { channels.readText(1); }), err::inputPastEnd);
+    EXPECT_EQ(runErrorOf([&] { channels.readText(1); }), err::inputPastEnd);
     channels.close(1);
 }
 
@@ -180,33 +157,33 @@ TEST_F(ChannelsTest, PadsOnTheChannelsOwnColumnWithoutEverBreakingLines) {
 TEST_F(ChannelsTest, ChannelNumbersAndModesAreChecked) {
     putFile("DATA.TXT", "1\r\n");
     Channels channels(screen_, files_);
-    EXPECT_EQ(errorOf([&] { channels.open("DATA.TXT", 0, ChannelMode::reading); }), err::badFileName);
-    EXPECT_EQ(errorOf([&] { channels.open("DATA.TXT", 256, ChannelMode::reading); }), err::badFileName);
-    EXPECT_EQ(errorOf([&] { channels.write(1, "x"); }), err::badFileName);
-    EXPECT_EQ(errorOf([&] { channels.readText(1); }), err::badFileName);
-    EXPECT_EQ(errorOf([&] { channels.open("MISSING.TXT", 1, ChannelMode::reading); }), err::fileNotFound);
+    EXPECT_EQ(runErrorOf([&] { channels.open("DATA.TXT", 0, ChannelMode::reading); }), err::badFileName);
+    EXPECT_EQ(runErrorOf([&] { channels.open("DATA.TXT", 256, ChannelMode::reading); }), err::badFileName);
+    EXPECT_EQ(runErrorOf([&] { channels.write(1, "x"); }), err::badFileName);
+    EXPECT_EQ(runErrorOf([&] { channels.readText(1); }), err::badFileName);
+    EXPECT_EQ(runErrorOf([&] { channels.open("MISSING.TXT", 1, ChannelMode::reading); }), err::fileNotFound);
     EXPECT_FALSE(channels.isOpen(1));
     channels.close(1);  // not open: nothing
 
     channels.open("DATA.TXT", 1, ChannelMode::reading);
     channels.open("data.txt", 255, ChannelMode::reading);  // two readers may share a file
-    EXPECT_EQ(errorOf([&] { channels.open("OTHER.TXT", 1, ChannelMode::writing); }), err::fileAlreadyOpen);
-    EXPECT_EQ(errorOf([&] { channels.write(1, "x"); }), err::badFileMode);
-    EXPECT_EQ(errorOf([&] { channels.endLine(1); }), err::badFileMode);
-    EXPECT_EQ(errorOf([&] { channels.open("Data.Txt", 2, ChannelMode::writing); }), err::fileAlreadyOpen);
-    EXPECT_EQ(errorOf([&] { channels.deleteFile("DATA.TXT"); }), err::fileAlreadyOpen);
+    EXPECT_EQ(runErrorOf([&] { channels.open("OTHER.TXT", 1, ChannelMode::writing); }), err::fileAlreadyOpen);
+    EXPECT_EQ(runErrorOf([&] { channels.write(1, "x"); }), err::badFileMode);
+    EXPECT_EQ(runErrorOf([&] { channels.endLine(1); }), err::badFileMode);
+    EXPECT_EQ(runErrorOf([&] { channels.open("Data.Txt", 2, ChannelMode::writing); }), err::fileAlreadyOpen);
+    EXPECT_EQ(runErrorOf([&] { channels.deleteFile("DATA.TXT"); }), err::fileAlreadyOpen);
     channels.close(1);
     channels.close(255);
 
     channels.open("DATA.TXT", 1, ChannelMode::writing);
-    EXPECT_EQ(errorOf([&] { channels.open("data.txt", 2, ChannelMode::reading); }), err::fileAlreadyOpen);
-    EXPECT_EQ(errorOf([&] { channels.readInt32(1); }), err::badFileMode);
+    EXPECT_EQ(runErrorOf([&] { channels.open("data.txt", 2, ChannelMode::reading); }), err::fileAlreadyOpen);
+    EXPECT_EQ(runErrorOf([&] { channels.readInt32(1); }), err::badFileMode);
     channels.close(1);
-    EXPECT_EQ(errorOf([&] { channels.deleteFile("GONE.TXT"); }), err::fileNotFound);
+    EXPECT_EQ(runErrorOf([&] { channels.deleteFile("GONE.TXT"); }), err::fileNotFound);
 }
 
 TEST_F(ChannelsTest, RefusesNamesThatCouldLeaveTheDirectoryWithoutTouchingTheHost) {
-    const fs::path outside = directory_ / "outside";
+    const fs::path outside = directory_.path() / "outside";
     fs::create_directory(outside);
     putFile("outside/VICTIM.TXT", "keep");
     fs::current_path(outside / "..");
@@ -216,9 +193,9 @@ TEST_F(ChannelsTest, RefusesNamesThatCouldLeaveTheDirectoryWithoutTouchingTheHos
     Channels channels(screen_, files_);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(errorOf([&] { channels.open(name, 1, ChannelMode::writing); }), err::badFileName);
-        EXPECT_EQ(errorOf([&] { channels.open(name, 1, ChannelMode::reading); }), err::badFileName);
-        EXPECT_EQ(errorOf([&] { channels.deleteFile(name); }), err::badFileName);
+        EXPECT_EQ(runErrorOf([&] { channels.open(name, 1, ChannelMode::writing); }), err::badFileName);
+        EXPECT_EQ(runErrorOf([&] { channels.open(name, 1, ChannelMode::reading); }), err::badFileName);
+        EXPECT_EQ(runErrorOf([&] { channels.deleteFile(name); }), err::badFileName);
         EXPECT_FALSE(channels.isOpen(1));
     }
     EXPECT_EQ(files_.calls(), 0);
@@ -260,16 +237,16 @@ TEST_F(ChannelsTest, AFailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {
     Channels channels(screen_, fullDisk);
     channels.open("CAR.90", 1, ChannelMode::writing);
     channels.write(1, "new", true);
-    EXPECT_EQ(errorOf([&] { channels.close(1); }), err::diskFull);
+    EXPECT_EQ(runErrorOf([&] { channels.close(1); }), err::diskFull);
     EXPECT_FALSE(channels.isOpen(1));
     EXPECT_EQ(fileBytes("CAR.90"), "old\r\n");
     EXPECT_EQ(entries(), std::set<std::string>{"CAR.90"});
 
     // A large write fails at once, and the close after it stays quiet.
     channels.open("CAR.90", 1, ChannelMode::writing);
-    EXPECT_EQ(errorOf([&] { channels.write(1, std::string(100000, 'x')); }), err::diskFull);
-    EXPECT_EQ(errorOf([&] { channels.write(1, "more"); }), err::diskFull);
-    EXPECT_EQ(errorOf([&] { channels.close(1); }), 0);
+    EXPECT_EQ(runErrorOf([&] { channels.write(1, std::string(100000, 'x')); }), err::diskFull);
+    EXPECT_EQ(runErrorOf([&] { channels.write(1, "more"); }), err::diskFull);
+    EXPECT_EQ(runErrorOf([&] { channels.close(1); }), 0);
     EXPECT_EQ(fileBytes("CAR.90"), "old\r\n");
     EXPECT_EQ(entries(), std::set<std::string>{"CAR.90"});
 }
@@ -296,13 +273,13 @@ TEST_F(ChannelsTest, HostFailuresMapToErrorNumbersAndKeepTheOldFile) {
         FakeHostFiles files;
         files.failOn(c.call, c.errnoValue);
         Channels channels(screen_, files);
-        const int atOpen = errorOf([&] { channels.open("CAR.90", 1, ChannelMode::writing); });
+        const int atOpen = runErrorOf([&] { channels.open("CAR.90", 1, ChannelMode::writing); });
         if (c.atOpen) {
             EXPECT_EQ(atOpen, c.expected);
             EXPECT_FALSE(channels.isOpen(1));
         } else {
             channels.write(1, "new", true);
-            EXPECT_EQ(errorOf([&] { channels.close(1); }), c.expected);
+            EXPECT_EQ(runErrorOf([&] { channels.close(1); }), c.expected);
         }
         EXPECT_EQ(fileBytes("CAR.90"), "old");
         EXPECT_EQ(entries(), std::set<std::string>{"CAR.90"});
@@ -311,9 +288,9 @@ TEST_F(ChannelsTest, HostFailuresMapToErrorNumbersAndKeepTheOldFile) {
     FakeHostFiles files;
     files.failOn(HostCall::read, EACCES);
     Channels channels(screen_, files);
-    EXPECT_EQ(errorOf([&] { channels.open("CAR.90", 1, ChannelMode::reading); }), err::permissionDenied);
+    EXPECT_EQ(runErrorOf([&] { channels.open("CAR.90", 1, ChannelMode::reading); }), err::permissionDenied);
     files.failOn(HostCall::remove, ENOENT);
-    EXPECT_EQ(errorOf([&] { channels.deleteFile("CAR.90"); }), err::fileNotFound);
+    EXPECT_EQ(runErrorOf([&] { channels.deleteFile("CAR.90"); }), err::fileNotFound);
 }
 
 TEST_F(ChannelsTest, ReplacementKeepsTheFilesPermissionsAndRefusesAReadOnlyFile) {
@@ -332,7 +309,7 @@ TEST_F(ChannelsTest, ReplacementKeepsTheFilesPermissionsAndRefusesAReadOnlyFile)
     EXPECT_EQ(fs::status("NEW.TXT").permissions(), fs::perms(0644));
 
     fs::permissions("KEEP.TXT", fs::perms(0444));
-    EXPECT_EQ(errorOf([&] { channels.open("keep.txt", 1, ChannelMode::writing); }), err::permissionDenied);
+    EXPECT_EQ(runErrorOf([&] { channels.open("keep.txt", 1, ChannelMode::writing); }), err::permissionDenied);
     EXPECT_EQ(entries(), (std::set<std::string>{"KEEP.TXT", "NEW.TXT"}));
 }
 
@@ -363,14 +340,14 @@ TEST_F(ChannelsTest, NulDiscardsEverythingAndReadsAsEmpty) {
     channels.padToColumn(1, 40);
     channels.close(1);
     channels.open("NUL", 1, ChannelMode::reading);
-    EXPECT_EQ(errorOf([&] { channels.readText(1); }), err::inputPastEnd);
+    EXPECT_EQ(runErrorOf([&] { channels.readText(1); }), err::inputPastEnd);
     channels.close(1);
     EXPECT_TRUE(entries().empty());
 }
 
 TEST_F(ChannelsTest, PrinterPathIsAppendedToAtEachWrite) {
     putFile("printer.out", "earlier\n");
-    Channels channels(screen_, files_, PrinterSettings{(directory_ / "printer.out").string()});
+    Channels channels(screen_, files_, PrinterSettings{(directory_.path() / "printer.out").string()});
     channels.open("Lpt1", 1, ChannelMode::writing);
     channels.write(1, std::string(100, 'p'));
     EXPECT_EQ(fileBytes("printer.out"), "earlier\n" + std::string(100, 'p'));
@@ -378,14 +355,14 @@ TEST_F(ChannelsTest, PrinterPathIsAppendedToAtEachWrite) {
     EXPECT_EQ(fileBytes("printer.out"), "earlier\n" + std::string(100, 'p') + "\r\n");
     channels.close(1);
 
-    EXPECT_EQ(errorOf([&] { channels.open("LPT1", 1, ChannelMode::reading); }), err::badFileMode);
+    EXPECT_EQ(runErrorOf([&] { channels.open("LPT1", 1, ChannelMode::reading); }), err::badFileMode);
     files_.failOn(HostCall::write, EIO);
     channels.open("LPT1", 1, ChannelMode::writing);
-    EXPECT_EQ(errorOf([&] { channels.write(1, "x"); }), err::deviceFault);
+    EXPECT_EQ(runErrorOf([&] { channels.write(1, "x"); }), err::deviceFault);
     channels.close(1);
 
-    Channels nowhere(screen_, files_, PrinterSettings{(directory_ / "no" / "printer").string()});
-    EXPECT_EQ(errorOf([&] { nowhere.open("LPT1", 1, ChannelMode::writing); }), err::deviceFault);
+    Channels nowhere(screen_, files_, PrinterSettings{(directory_.path() / "no" / "printer").string()});
+    EXPECT_EQ(runErrorOf([&] { nowhere.open("LPT1", 1, ChannelMode::writing); }), err::deviceFault);
     EXPECT_FALSE(nowhere.isOpen(1));
 }
 
@@ -403,7 +380,7 @@ class SpoolerTest : public ChannelsTest {
 protected:
     // A spooler command that runs body as a shell script.
     std::string spooler(const std::string& body) {
-        const std::string path = (directory_ / "spooler").string();
+        const std::string path = (directory_.path() / "spooler").string();
         putFile(path, "#!/bin/sh\n" + body + "\n");
         fs::permissions(path, fs::perms(0755));
         PrinterSettings settings;
@@ -428,27 +405,27 @@ TEST_F(SpoolerTest, SpoolerFailuresRaiseDeviceFault) {
     PrinterSettings missing;
     missing.spoolerCommand = "kelvoran-no-such-spooler";
     Channels noSpooler(screen_, files_, missing);
-    EXPECT_EQ(errorOf([&] { noSpooler.open("LPT1", 1, ChannelMode::writing); }), err::deviceFault);
+    EXPECT_EQ(runErrorOf([&] { noSpooler.open("LPT1", 1, ChannelMode::writing); }), err::deviceFault);
     EXPECT_FALSE(noSpooler.isOpen(1));
 
     // A spooler that goes away breaks the pipe; the program carries on.
     spooler("exit 0");
     Channels gone(screen_, files_, printer_);
     gone.open("LPT1", 1, ChannelMode::writing);
-    EXPECT_EQ(errorOf([&] { gone.write(1, std::string(1 << 20, 'x')); }), err::deviceFault);
+    EXPECT_EQ(runErrorOf([&] { gone.write(1, std::string(1 << 20, 'x')); }), err::deviceFault);
     gone.close(1);
 
     spooler("cat > /dev/null; exit 3");
     Channels refusing(screen_, files_, printer_);
     refusing.open("LPT1", 1, ChannelMode::writing);
     refusing.write(1, "x");
-    EXPECT_EQ(errorOf([&] { refusing.close(1); }), err::deviceFault);
+    EXPECT_EQ(runErrorOf([&] { refusing.close(1); }), err::deviceFault);
     EXPECT_FALSE(refusing.isOpen(1));
 }
 
 TEST_F(ChannelsTest, ScreenDeviceWritesThroughTheScreenRules) {
     Channels channels(screen_, files_);
-    EXPECT_EQ(errorOf([&] { channels.open("SCRN:", 1, ChannelMode::reading); }), err::badFileMode);
+    EXPECT_EQ(runErrorOf([&] { channels.open("SCRN:", 1, ChannelMode::reading); }), err::badFileMode);
     channels.open("scrn:report", 1, ChannelMode::writing);
     channels.write(1, std::string(100, 'a'));
     EXPECT_EQ(screen_.cell(1, 80).code, 'a');

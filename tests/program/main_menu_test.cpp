@@ -11,19 +11,11 @@ using testing::rowWith;
 
 const std::string menuLine = "{F1}=HELP  {F3}=CONFIGURE  {F5}=UPDATE  {F7}=DIRECTORY  {F9}=PRINT  {ESC}=QUIT ";
 
-std::string carFile(int mileage) {
-    std::string bytes;
-    for (const auto& item : defaultSchedule)
-        bytes += std::string(item.partName) + "\r\n " + std::to_string(item.interval) + " \r\n\r\n " +
-                 std::to_string(mileage) + " \r\n\r\n 0 \r\n";
-    return bytes;
-}
-
 class MainMenu : public testing::ProgramFixture {
 protected:
     MainMenu() {
         writeFile("KELVORAN.CFG", " 1 \r\nFORD\r\nTAURUS\r\n1990\r\n");
-        writeFile("FORDTAUR.90", carFile(900));
+        writeFile("FORDTAUR.90", testing::carFileBytes(900));
         backend.press(" ");            // welcome
         backend.press(keys::enter);    // the only car
         backend.press(keys::enter);    // its mileage stays 900
@@ -44,7 +36,7 @@ TEST_F(MainMenu, KeyLineUnderTheStatusScreenAndEscapeEndsAtOnce) {
     EXPECT_EQ(screen.foreground(), 15);
     EXPECT_EQ(screen.background(), 0);
     EXPECT_EQ(files(), before);
-    EXPECT_EQ(readFile("FORDTAUR.90"), carFile(900));
+    EXPECT_EQ(readFile("FORDTAUR.90"), testing::carFileBytes(900));
     EXPECT_EQ(backend.tones.size(), 0u);
     EXPECT_TRUE(backend.leftMessages.empty());
 }
@@ -72,11 +64,11 @@ TEST_F(MainMenu, HelpThenTheStatusScreenAgain) {
 
 TEST_F(MainMenu, DirectorySavesTheCarFileFirst) {
     std::filesystem::remove("FORDTAUR.90");
-    writeFile("FORDTAUR.90", carFile(900));
+    writeFile("FORDTAUR.90", testing::carFileBytes(900));
     state.car.currentMileage = 0;
     EXPECT_EQ(runWith({keys::f7, keys::escape}), 0);
     EXPECT_EQ(row(2), rowWith({{30, "Directory of Vehicles"}}));
-    EXPECT_EQ(readFile("FORDTAUR.90"), carFile(900));
+    EXPECT_EQ(readFile("FORDTAUR.90"), testing::carFileBytes(900));
 }
 
 TEST_F(MainMenu, ADamagedDirectoryFileStopsWithItsErrorNumber) {

@@ -1,33 +1,27 @@
-// A whole program on the in-memory backend, run in a fresh temporary directory.
+// A whole program on the in-memory backend, run in a fresh data directory.
+// The tests read what the user saw: the screen as of the last render point.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "files/host_files.hpp"
-#include "support/memory_backend.hpp"
 #include "program/run_program.hpp"
+#include "support/data_directory.hpp"
+#include "support/data_files.hpp"
+#include "support/memory_backend.hpp"
 
 namespace kelvoran::testing {
 
 class ProgramFixture : public ::testing::Test {
 protected:
     ProgramFixture() {
-        char pattern[] = "/tmp/kelvoran-test-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
         installRecovery(program);
         backend.keysAfterRender = true;
-    }
-    ~ProgramFixture() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
     }
 
     // Runs the program until it ends (its exit status) or the keys run out (-1).
@@ -39,20 +33,33 @@ protected:
         }
     }
 
-    static void writeFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
+    static void writeFile(const std::string& name, const std::string& bytes) { testing::writeFile(name, bytes); }
+    static std::string readFile(const std::string& name) { return testing::readFile(name); }
+    static std::vector<std::string> files() { return testing::files(); }
+    // Works one directory further down, so that "../" names stay inside the test's own.
+    static void enterSubdirectory() {
+        std::filesystem::create_directory("inner");
+        std::filesystem::current_path("inner");
     }
-    static std::string readFile(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
+
+    // Cars listed in the directory file, each with its car file.
+    void haveCars(const std::vector<Car>& cars, int mileage = 900) {
+        writeFile("KELVORAN.CFG", directoryBytes(cars));
+        for (const Car& car : cars) {
+            CurrentCar current{car.make, car.model, car.year};
+            writeFile(carFileName(current), carFileBytes(mileage));
+        }
     }
-    static std::vector<std::string> files() {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
+    // Keys that fill the add-car form.
+    void answerForm(const std::string& make, const std::string& model, const std::string& year,
+                    const std::string& mileage) {
+        for (const std::string* answer : {&make, &model, &year, &mileage}) {
+            backend.type(*answer);
+            backend.press(keys::enter);
+        }
+    }
+    void pressAll(std::initializer_list<std::string> keyTexts) {
+        for (const auto& key : keyTexts) backend.press(key);
     }
 
     // What the user sees once a screen drawn without a wait is shown: the
@@ -62,16 +69,19 @@ protected:
     std::string row(int r) const { return backend.rowText(r); }
     std::string text(int r, int column, int length) const { return backend.rowText(r, column, length); }
     std::uint8_t attribute(int r, int column) const { return backend.cell(r, column).attribute; }
+    // True when some row of the screen holds the text.
+    bool screenShows(const std::string& wanted) const {
+        for (int r = 1; r <= 25; ++r)
+            if (row(r).find(wanted) != std::string::npos) return true;
+        return false;
+    }
 
+    DataDirectory directory;
     MemoryBackend backend;
     Console console{backend};
     Program program{console, systemHostFiles()};
     ProgramState& state = program.state;
     Screen& screen = console.screen();
-
-private:
-    std::filesystem::path dir_;
-    std::filesystem::path previous_;
 };
 
 // A row of 80 blanks with texts placed at their columns.

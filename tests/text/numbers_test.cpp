@@ -7,6 +7,7 @@
 #include <string>
 
 #include "errors/errors.hpp"
+#include "support/run_error.hpp"
 #include "text/numbers.hpp"
 
 namespace kelvoran {
@@ -17,15 +18,7 @@ constexpr std::int64_t int64Min = std::numeric_limits<std::int64_t>::min();
 
 Money units(std::int64_t n) { return Money::fromUnits(n); }
 
-// The error number an action raises, or 0 when it raises none.
-int errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const RunError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing::runErrorOf;
 
 TEST(NumberText, IntegersHaveASignPosition) {
     struct Case { std::int64_t value; const char* text; } cases[] = {
@@ -102,9 +95,9 @@ TEST(NumericPicture, DollarField) {
 
 TEST(NumericPicture, OtherPicturesAreIllegal) {
     for (const char* picture : {"", "###", "##.##", "$$###.##x", "#########"})
-        EXPECT_EQ(errorOf([&] { numericPicture(picture, std::int64_t{1}); }), err::illegalFunctionCall) << picture;
-    EXPECT_EQ(errorOf([] { numericPicture("$$$##.##", units(1)); }), err::illegalFunctionCall);
-    EXPECT_EQ(errorOf([] { numericPicture("$$###.##", std::int64_t{1}); }), err::illegalFunctionCall);
+        EXPECT_EQ(runErrorOf([&] { numericPicture(picture, std::int64_t{1}); }), err::illegalFunctionCall) << picture;
+    EXPECT_EQ(runErrorOf([] { numericPicture("$$$##.##", units(1)); }), err::illegalFunctionCall);
+    EXPECT_EQ(runErrorOf([] { numericPicture("$$###.##", std::int64_t{1}); }), err::illegalFunctionCall);
 }
 
 TEST(ReadNumber, DecimalForms) {
@@ -165,7 +158,7 @@ TEST(ReadNumber, HugeExponentsStayFinitelyDefined) {
     EXPECT_TRUE(std::isinf(readNumber("1E999999999999")));
     EXPECT_EQ(readNumber("1E-999999999999"), 0);
     EXPECT_EQ(readNumber("0E999999999999"), 0);  // not NaN
-    EXPECT_EQ(errorOf([] { toInt32(readNumber("1E999999999999")); }), err::overflow);
+    EXPECT_EQ(runErrorOf([] { toInt32(readNumber("1E999999999999")); }), err::overflow);
 }
 
 TEST(Rounding, HalvesGoToTheEvenNeighbour) {
@@ -190,11 +183,11 @@ TEST(Conversions, OutOfRangeIsOverflow) {
     const long double inf = std::numeric_limits<long double>::infinity();
     const long double nan = std::numeric_limits<long double>::quiet_NaN();
     for (long double v : {2147483647.5L, 2147483648.0L, -2147483648.6L, 1e30L, inf, -inf, nan})
-        EXPECT_EQ(errorOf([&] { toInt32(v); }), err::overflow) << static_cast<double>(v);
+        EXPECT_EQ(runErrorOf([&] { toInt32(v); }), err::overflow) << static_cast<double>(v);
     for (long double v : {32767.5L, 32768.0L, -32768.6L, inf, nan})
-        EXPECT_EQ(errorOf([&] { toInt16(v); }), err::overflow) << static_cast<double>(v);
+        EXPECT_EQ(runErrorOf([&] { toInt16(v); }), err::overflow) << static_cast<double>(v);
     for (long double v : {1e15L, -1e15L, 922337203685477.5808L, inf, -inf, nan})
-        EXPECT_EQ(errorOf([&] { toMoney(v); }), err::overflow) << static_cast<double>(v);
+        EXPECT_EQ(runErrorOf([&] { toMoney(v); }), err::overflow) << static_cast<double>(v);
     EXPECT_EQ(toInt16(-32768.5L), -32768);  // the half goes to the even end of the range
 }
 
@@ -215,8 +208,8 @@ TEST(Money, AdditionIsExactAndOverflowIsAnError) {
     EXPECT_EQ((units(125000) + units(1)).units(), 125001);
     EXPECT_EQ((units(int64Max) + units(int64Min)).units(), -1);
     EXPECT_EQ((units(int64Max - 1) + units(1)).units(), int64Max);
-    EXPECT_EQ(errorOf([] { units(int64Max) + units(1); }), err::overflow);
-    EXPECT_EQ(errorOf([] { units(int64Min) + units(-1); }), err::overflow);
+    EXPECT_EQ(runErrorOf([] { units(int64Max) + units(1); }), err::overflow);
+    EXPECT_EQ(runErrorOf([] { units(int64Min) + units(-1); }), err::overflow);
     Money sum;
     sum += units(5);
     sum += units(-7);
@@ -233,7 +226,7 @@ TEST(Money, ToInt16RoundsHalvesToEven) {
     };
     for (const Case& c : cases) EXPECT_EQ(units(c.units).toInt16(), c.value) << c.units;
     for (std::int64_t u : {std::int64_t{327675000}, std::int64_t{-327685001}, int64Max, int64Min})
-        EXPECT_EQ(errorOf([&] { units(u).toInt16(); }), err::overflow) << u;
+        EXPECT_EQ(runErrorOf([&] { units(u).toInt16(); }), err::overflow) << u;
 }
 
 }  // namespace

@@ -4,18 +4,14 @@
 #include <string>
 
 #include "errors/errors.hpp"
+#include "support/run_error.hpp"
 #include "text/text_ops.hpp"
 
 namespace kelvoran {
 namespace {
 
 bool isIllegal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const RunError& e) {
-        return e.number() == err::illegalFunctionCall;
-    }
-    return false;
+    return testing::runErrorOf(action) == err::illegalFunctionCall;
 }
 
 TEST(TextOps, CaseAndTrimmingTouchOnlyTheirBytes) {
