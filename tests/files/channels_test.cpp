@@ -366,6 +366,31 @@ TEST_F(ChannelsTest, PrinterPathIsAppendedToAtEachWrite) {
     EXPECT_FALSE(nowhere.isOpen(1));
 }
 
+// The printer's margin starts a new line of paper after column 80, so a pad
+// after a full line counts from the new line; a file has no margin.
+TEST_F(ChannelsTest, PrinterCountsItsColumnFromTheNewLineAfterAFullOne) {
+    Channels channels(screen_, files_, PrinterSettings{(directory_.path() / "printer.out").string()});
+    const auto writeRow = [&](int number) {
+        channels.write(number, std::string(80, '='));
+        channels.write(number, "Air Filter");
+        channels.padToColumn(number, 23);
+        channels.write(number, "x");
+        channels.write(number, std::string(84, '-'));  // from column 24 on to column 28 of the next line
+        channels.padToColumn(number, 30);
+        channels.write(number, "y", true);
+    };
+    channels.open("LPT1", 1, ChannelMode::writing);
+    writeRow(1);
+    channels.close(1);
+    EXPECT_EQ(fileBytes("printer.out"), std::string(80, '=') + "Air Filter" + std::string(12, ' ') + "x" +
+                                            std::string(84, '-') + "  y\r\n");
+    channels.open("REPORT.RPT", 1, ChannelMode::writing);
+    writeRow(1);
+    channels.close(1);
+    EXPECT_EQ(fileBytes("REPORT.RPT"), std::string(80, '=') + "Air Filter\r\n" + std::string(22, ' ') + "x" +
+                                           std::string(84, '-') + "\r\n" + std::string(29, ' ') + "y\r\n");
+}
+
 TEST(PrinterSettings, ComeFromTheEnvironmentWithAnEmptyPathCountingAsUnset) {
     ::setenv("KELVORAN_PRINTER", "/dev/usb/lp0", 1);
     EXPECT_EQ(PrinterSettings::fromEnvironment().path, "/dev/usb/lp0");
