@@ -71,15 +71,17 @@ void writeNewCar(Program& program, const std::string& name) {
     ProgramState& state = program.state;
     Channels& channels = program.channels;
     channels.open(name, carChannel, ChannelMode::writing);
+    OpenChannel carFile(channels, carChannel);
     channels.open(directoryFileName, directoryChannel, ChannelMode::writing);
+    OpenChannel directoryFile(channels, directoryChannel);
     // The entry is kept in memory too, so that a directory not read again since
     // (a car added for a missing car file) lists the car as the file does.
     ++state.directory.count;
     state.entry(state.directory.count) = {state.car.make, state.car.model, state.car.year};
     writeDirectory(program, directoryChannel);
-    channels.close(directoryChannel);
+    directoryFile.close();
     writeSchedule(program, carChannel, &state.car.currentMileage);
-    channels.close(carChannel);
+    carFile.close();
 }
 
 }  // namespace
