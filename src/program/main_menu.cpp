@@ -8,6 +8,7 @@
 #include "errors/errors.hpp"
 #include "directory/car_file.hpp"
 #include "directory/directory_screen.hpp"
+#include "reports/print_menu.hpp"
 
 namespace kelvoran {
 
@@ -35,7 +36,10 @@ void dispatchExtended(Program& program, int scanCode) {
         saveCarFile(program);
         directoryScreen(program);
         break;
-    default:  // F3, F5 and F9 come with their screens; other keys do nothing
+    case scan::f9:
+        printMenu(program, carFileName(program.state.car));
+        break;
+    default:  // F3 and F5 come with their screens; other keys do nothing
         break;
     }
 }
