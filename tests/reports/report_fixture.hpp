@@ -33,28 +33,38 @@ inline std::string line(std::initializer_list<std::pair<int, std::string>> parts
     return text;
 }
 
-// Remembers row 24 of every render, with the clock at that moment.
+// Every screen the user was shown, with the clock at that moment.
 class RecordingBackend : public MemoryBackend {
 public:
     struct Frame {
         double at;
-        std::string row24;
+        ScreenImage image;
+        std::string row(int r) const {
+            std::string text;
+            for (int c = 1; c <= Screen::columns; ++c) text += static_cast<char>(image.at(r, c).code);
+            return text;
+        }
     };
     void present(const Screen& screen) override {
         MemoryBackend::present(screen);
-        frames.push_back({monotonicSeconds(), rowText(24)});
+        frames.push_back({monotonicSeconds(), shown()});
     }
     std::vector<Frame> frames;
 };
 
 // The real host, with a printer that stays offline until the clock reaches
-// onlineAt and that faults once when the bytes faultOn are sent.
-class PrinterHost : public HostFiles {
+// onlineAt and that faults once when the bytes faultOn are sent, and a disk
+// whose renames can be made to fail.
+class TestHost : public HostFiles {
 public:
-    explicit PrinterHost(MemoryBackend& backend) : backend_(backend) {}
+    explicit TestHost(MemoryBackend& backend) : backend_(backend) {}
     double onlineAt = 0;
     std::string faultOn;
+    int renameError = 0;
 
+    int rename(const std::string& from, const std::string& to) override {
+        return renameError != 0 ? renameError : HostFiles::rename(from, to);
+    }
     int openAppend(const std::string& path, int& fd) override {
         if (backend_.monotonicSeconds() < onlineAt) return ENOENT;
         return HostFiles::openAppend(path, fd);
@@ -120,12 +130,21 @@ protected:
             return -1;
         }
     }
+    void pressAll(std::initializer_list<std::string> keyTexts) {
+        for (const auto& key : keyTexts) backend.press(key);
+    }
+    // The screen as of the last render point.
     std::string row(int r) const { return backend.rowText(r); }
+    bool screenShows(const std::string& wanted) const {
+        for (int r = 1; r <= 25; ++r)
+            if (row(r).find(wanted) != std::string::npos) return true;
+        return false;
+    }
 
     DataDirectory directory;
     RecordingBackend backend;
     Console console{backend};
-    PrinterHost host{backend};
+    TestHost host{backend};
     Program program{console, host, PrinterSettings{printerFile}};
     ProgramState& state = program.state;
 };
