@@ -1,5 +1,6 @@
 // KELVORAN: the maintenance schedule of up to ten cars, in the terminal.
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -10,6 +11,9 @@
 
 int main() {
     std::setlocale(LC_ALL, "");
+    // Past the file size limit a write fails (and reaches the error route)
+    // instead of the signal ending the program with the terminal still taken.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::unique_ptr<kelvoran::TerminalBackend> terminal;
     try {
         terminal = std::make_unique<kelvoran::TerminalBackend>();
