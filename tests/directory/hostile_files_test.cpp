@@ -161,3 +161,50 @@ TEST_F(SavingFaults, TheDirectoryFileIsReadAndWrittenUnderOneSpelling) {
 
 }  // namespace
 }  // namespace kelvoran
+
+#include <unistd.h>
+
+#include "support/fake_host_files.hpp"
+
+namespace kelvoran {
+namespace {
+
+// A save that fails part-way (the disk full, or the data directory read-only)
+// stops through the route and leaves the old car file and no temporary file.
+TEST(SavingFaultsWhole, AFailedSaveKeepsTheOldFile) {
+    struct Case {
+        const char* name;
+        int error;
+    } cases[] = {{"disk full", err::diskFull}, {"read-only directory", err::permissionDenied}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::DataDirectory directory;
+        testing::writeFile("KELVORAN.CFG", ford);
+        const std::string old = testing::carFileBytes(900);
+        testing::writeFile("FORDTAUR.90", old);
+        testing::FakeHostFiles host;
+        MemoryBackend backend;
+        backend.keysAfterRender = true;
+        Console console(backend);
+        Program program(console, host);
+        for (const std::string& key : {std::string(" "), keys::enter, std::string("1500"), keys::enter})
+            backend.press(key);
+        backend.press(keys::f7);
+        backend.pressLater("k");
+        if (c.error == err::diskFull) {
+            host.failOn(testing::HostCall::write, ENOSPC);
+        } else {
+            if (::geteuid() == 0) continue;  // the superuser writes into a read-only directory
+            fs::permissions(".", fs::perms(0555));
+        }
+        EXPECT_EQ(runProgram(program), 0);
+        fs::permissions(".", fs::perms(0755));
+        EXPECT_EQ(backend.leftMessages.size(), 1u);
+        EXPECT_NE(backend.leftMessages.at(0).find("error " + std::to_string(c.error)), std::string::npos);
+        EXPECT_EQ(testing::readFile("FORDTAUR.90"), old);
+        EXPECT_EQ(testing::files(), (std::vector<std::string>{"FORDTAUR.90", "KELVORAN.CFG"}));
+    }
+}
+
+}  // namespace
+}  // namespace kelvoran
