@@ -30,7 +30,8 @@ std::vector<Report> reportsOf(int scanCode) {
 }
 
 // One opening of the report channel for the whole set. Escape in the printer
-// dialogue gives the printer up: the rest of the set is dropped unsent.
+// dialogue gives the printer up: the rest of the set is dropped unsent. A report
+// file that fails keeps the earlier one, as the channel is left unfinished.
 void runReports(Program& program, const std::vector<Report>& reports, std::string_view carFile) {
     const std::string destination = chooseReportDestination(program, carFile);
     Channels& channels = program.channels;
@@ -38,6 +39,8 @@ void runReports(Program& program, const std::vector<Report>& reports, std::strin
         retrying(program, [&] { channels.open(destination, reportChannel, ChannelMode::writing); });
         OpenChannel channel(channels, reportChannel);
         for (const Report report : reports) report(program);
+        // A spooler that refuses the job says so only here: the dialogue then
+        // tells the user, and the closed channel has nothing left to send.
         retrying(program, [&] { channel.close(); });
     } catch (const PrinterGivenUp&) {
     }

@@ -118,6 +118,25 @@ TEST_F(PrinterDialogue, EscapeLeavesAPrinterThatNeverComesOnline) {
     EXPECT_EQ(testing::files(), (std::vector<std::string>{"FORDTAUR.90", "KELVORAN.CFG"}));
 }
 
+// A spooler that refuses the job is told by the dialogue; the program goes on.
+TEST_F(PrinterDialogue, ASpoolerThatRefusesTheJobIsReported) {
+    Program spooled(console, host, PrinterSettings{std::nullopt, "cat"});
+    installRecovery(spooled);
+    host.spoolerError = EIO;
+    pressAll({keys::f9, keys::f5, "p"});
+    backend.pressAt(0.25, "k");
+    int status = 0;
+    try {
+        status = runProgram(spooled);
+    } catch (const KeysExhausted&) {
+        status = -1;
+    }
+    EXPECT_EQ(status, -1);
+    EXPECT_FALSE(dialogueFrames().empty());
+    EXPECT_EQ(row(24), mainKeyRow);
+    EXPECT_FALSE(spooled.channels.isOpen(reportChannel));
+}
+
 // Only the print menu takes the printer being given up; anywhere else the fault
 // ends the run like any other that is not recovered.
 TEST_F(PrinterDialogue, GivingUpElsewhereStopsWithTheFault) {

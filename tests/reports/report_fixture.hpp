@@ -61,7 +61,12 @@ public:
     double onlineAt = 0;
     std::string faultOn;
     int renameError = 0;
+    int spoolerError = 0;  // the next spooler's exit, as the host reports it
 
+    int waitSpooler(pid_t pid) override {
+        const int error = HostFiles::waitSpooler(pid);
+        return spoolerError != 0 ? std::exchange(spoolerError, 0) : error;
+    }
     int rename(const std::string& from, const std::string& to) override {
         return renameError != 0 ? renameError : HostFiles::rename(from, to);
     }
