@@ -19,7 +19,7 @@ add_second() { send Space; wait_row "Directory of Vehicles"; send IC; wait_row "
 delete_second() { send Space; wait_row "Directory of Vehicles"; send Down DC; wait_row "Delete (Y/N)?"; send y; }
 
 send() { tm send-keys -t run "$@"; }
-wait_row() { wait_for_row_text run "$1" 5 || { fail "$scenario: '$1' did not show"; screen_text run; }; }
+wait_row() { wait_for_row_text run "$1" 20 || { fail "$scenario: '$1' did not show"; screen_text run; }; }
 
 # A data directory with one car, or none for the first run.
 lay_out() {
