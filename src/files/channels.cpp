@@ -123,6 +123,8 @@ void Channels::deleteFile(std::string_view name) {
     if (const int error = files_.remove(found); error != 0) raiseHostError(error, FileAction::deleting);
 }
 
+void Channels::removeLeftTemporaries() { files_.removeLeftTemporaries(); }
+
 Channels::Slot& Channels::openSlot(int number) {
     requireNumber(number);
     if (!slots_[number]) raiseError(err::badFileName);

@@ -9,6 +9,12 @@ namespace {
 constexpr char endOfFile = 26;
 // Buffered bytes beyond this are handed on before the close.
 constexpr std::size_t flushThreshold = 64 * 1024;
+// The longest text one item may hold; a longer one is a damaged file.
+constexpr std::size_t maxItemBytes = 32767;
+
+void requireItemFits(const std::string& item) {
+    if (item.size() > maxItemBytes) raiseError(err::overflow);
+}
 }  // namespace
 
 DiskWriter::DiskWriter(HostFiles& files, std::string name) : files_(files), name_(std::move(name)) {
@@ -69,7 +75,10 @@ std::string DiskReader::readItem(bool number) {
     bool skipBlanksAfter = false;
     if (!number && input_[position_] == '"') {
         ++position_;
-        while (!atEnd() && input_[position_] != '"') item += input_[position_++];
+        while (!atEnd() && input_[position_] != '"') {
+            item += input_[position_++];
+            requireItemFits(item);
+        }
         if (!atEnd()) {
             ++position_;
             skipBlanksAfter = true;
@@ -84,6 +93,7 @@ std::string DiskReader::readItem(bool number) {
             }
             if (c == '\0' || (!number && c == '\n')) continue;
             item += c;
+            requireItemFits(item);
         }
         if (!number) item.erase(item.find_last_not_of(' ') + 1);
     }

@@ -41,6 +41,8 @@ private:
 class DiskReader final : public ChannelTarget {
 public:
     DiskReader(HostFiles& files, const std::string& name);
+    // Bytes already in memory, read by the same rules.
+    explicit DiskReader(std::string bytes) : input_(std::move(bytes)) {}
 
     // Reading channels take no text.
     void write(std::string_view, bool) override {}

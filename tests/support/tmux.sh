@@ -93,7 +93,7 @@ child_pid() {
 # Waits for the binary to end; prints its exit status.
 wait_for_end() {
     wait_for_text "$1" "ended with status" 5 || return 1
-    screen_text "$1" | sed -n 's/^ended with status \([0-9]*\).*/\1/p'
+    screen_text "$1" | sed -n 's/.*ended with status \([0-9]*\).*/\1/p' | head -n 1
 }
 
 # After the end: the terminal as the binary left it, and its status.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "console/terminal/cp437.hpp"
+#include "console/cp437.hpp"
 
 namespace kelvoran {
 
