@@ -2,8 +2,10 @@
 // for an ordinary key, code 0 and the scan code for function and cursor keys.
 // What is no key press is consumed whole and gives nothing: mouse reports, the
 // terminal's answers (cursor position reports, OSC, DCS and other strings),
-// key releases. A bracketed paste types the printable text of its first line
-// and nothing else. Pure: the caller supplies the bytes and the time they were read.
+// key releases. The keys of the newer keyboard protocols (CSI u, modifyOtherKeys)
+// give the texts of the plain forms. A bracketed paste types the printable text
+// of its first line and nothing else, never Enter, Escape or a function key.
+// Pure: the caller supplies the bytes and the time they were read.
 #pragma once
 
 #include <deque>
