@@ -9,24 +9,6 @@ namespace kelvoran {
 
 namespace {
 
-std::string utf8(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const char32_t u = cp437ToUnicode(static_cast<std::uint8_t>(c));
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
-
 // Four decimals, as stored: 12.5000.
 std::string costText(Money cost) {
     const std::int64_t units = cost.units();
@@ -49,9 +31,9 @@ std::string carRows(Program& program, int number) {
         std::string partName = item.partName;
         partName.erase(partName.find_last_not_of(' ') + 1);
         for (const std::string& field :
-             {csvField(utf8(entry.make)), csvField(utf8(entry.model)), csvField(utf8(entry.year)), std::to_string(i),
-              csvField(utf8(partName)), std::to_string(item.interval), std::to_string(item.lastMileage),
-              std::to_string(nextServiceMileage(item)), csvField(utf8(item.lastDate)), csvField(utf8(item.place)),
+             {csvField(cp437ToUtf8(entry.make)), csvField(cp437ToUtf8(entry.model)), csvField(cp437ToUtf8(entry.year)), std::to_string(i),
+              csvField(cp437ToUtf8(partName)), std::to_string(item.interval), std::to_string(item.lastMileage),
+              std::to_string(nextServiceMileage(item)), csvField(cp437ToUtf8(item.lastDate)), csvField(cp437ToUtf8(item.place)),
               costText(item.cost)})
             rows += field + ",";
         rows.back() = '\r';
