@@ -98,6 +98,33 @@ int millisecondsUntil(double when, double now) {
     return milliseconds > 86400000 ? 86400000 : static_cast<int>(milliseconds);
 }
 
+// A variable that is set and not empty (the no-colour convention's reading).
+bool environmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+// KELVORAN_FULL_REPAINT makes every render repaint the whole screen: the
+// baseline that the benchmarks measure the sent bytes against.
+PainterOptions painterOptionsFromEnvironment() {
+    PainterOptions options;
+    options.noColour = environmentSet("NO_COLOR");
+    const char* repaint = std::getenv("KELVORAN_FULL_REPAINT");
+    options.repaintEveryShow = repaint != nullptr && repaint[0] != '\0' && std::string_view(repaint) != "0";
+    return options;
+}
+
+// The screen is drawn by moving the cursor: a terminal type that cannot (a
+// printing terminal, "dumb") is refused. Asked of the terminal newterm() set up.
+void requireCursorAddressing() {
+    const char* addressing = tigetstr("cup");
+    if (addressing != nullptr && addressing != reinterpret_cast<const char*>(-1)) return;
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("kelvoran: the terminal type \"") + (term ? term : "") +
+                             "\" cannot move the cursor, which this full-screen program needs; "
+                             "set TERM to the terminal in use.");
+}
+
 }  // namespace
 
 struct TerminalBackend::State {
@@ -144,6 +171,7 @@ TerminalBackend::State::State() {
 }
 
 void TerminalBackend::State::setUp() {
+    requireCursorAddressing();
     activeScreen = screen;
     previousTerminate = std::set_terminate(restoreAndTerminate);
     raw();
@@ -156,7 +184,7 @@ void TerminalBackend::State::setUp() {
     curs_set(0);
     const char* term = std::getenv("TERM");
     linuxConsole = term != nullptr && std::string_view(term).starts_with("linux");
-    painter = std::make_unique<TerminalPainter>();
+    painter = std::make_unique<TerminalPainter>(painterOptionsFromEnvironment());
     addTerminfoKeys(decoder);
     applySize();
     sendToTerminal(pasteMarksOn);

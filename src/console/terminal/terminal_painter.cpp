@@ -47,17 +47,44 @@ void sendToTerminal(const std::string& text) {
     }
 }
 
+constexpr int lightBackground = 7;
+
+int backgroundOf(std::uint8_t attribute) { return (attribute >> 4) & 0x07; }
+
+// Without colours: a cell on the light background, or on any other than the
+// page's, in reverse video, so that bands and highlights stand out; bright
+// foregrounds in bold; the bright hues (9-14, the overdue marks) underlined too,
+// since bright white is the plain text of most screens.
+attr_t monochromeLook(std::uint8_t attribute, int page) {
+    const int foreground = attribute & 0x0F;
+    const int background = backgroundOf(attribute);
+    attr_t look = A_NORMAL;
+    if (background == lightBackground || background != page) look |= A_REVERSE;
+    if (foreground >= 8) look |= A_BOLD;
+    if (foreground >= 9 && foreground <= 14) look |= A_UNDERLINE;
+    return look;
+}
+
+// With eight colours a bright foreground on its own dark colour (bright white
+// on white) would vanish where bold does not brighten: it takes the colour
+// that stands out on that background.
+int eightColourForeground(int foreground, int background) {
+    if (foreground < 8 || (foreground & 7) != background) return ansiColour[foreground & 7];
+    const bool lightish = background == 2 || background == 3 || background == 6 || background == 7;
+    return lightish ? COLOR_BLACK : COLOR_WHITE;
+}
+
 }  // namespace
 
-TerminalPainter::TerminalPainter() {
+TerminalPainter::TerminalPainter(PainterOptions options) : repaintEveryShow_(options.repaintEveryShow) {
     for (int code = 0; code < 256; ++code) {
         const auto glyph = static_cast<wchar_t>(cp437Glyph(static_cast<std::uint8_t>(code)));
         // A glyph the terminal would draw wide or not at all would shift the row.
         glyphs_[code] = ::wcwidth(glyph) == 1 ? glyph : L'?';
     }
-    if (has_colors()) {
+    if (has_colors() && !options.noColour) {
         start_color();
-        brightColours_ = COLORS >= 16;
+        colours_ = COLORS >= 16 ? ColourKind::sixteen : ColourKind::eight;
     }
     const char* term = std::getenv("TERM");
     const std::string_view termName = term ? term : "";
@@ -78,6 +105,13 @@ TerminalPainter::TerminalPainter() {
 }
 
 void TerminalPainter::show(const ScreenImage& image) {
+    if (repaintEveryShow_) forgetDrawn();
+    if (colours_ == ColourKind::none) {
+        // A new page background changes the look of every cell.
+        const int page = pageBackground(image);
+        if (page != page_) drawnValid_ = false;
+        page_ = page;
+    }
     if (!drawnValid_) erase();
     for (int row = 1; row <= Screen::rows; ++row) {
         for (int column = 1; column <= Screen::columns; ++column) {
@@ -92,26 +126,31 @@ void TerminalPainter::show(const ScreenImage& image) {
     if (image.cursorVisible) setCursorShape(image.blockCursor);
 }
 
+// The most common background but the light one: what a monochrome terminal
+// shows plain. The directory's list and the update's highlight are both bright
+// white on blue, so only the page tells a highlight from the page it is on.
+int TerminalPainter::pageBackground(const ScreenImage& image) const {
+    std::array<int, 8> counts{};
+    for (const Cell& cell : image.cells) ++counts[backgroundOf(cell.attribute)];
+    counts[lightBackground] = 0;
+    return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
 void TerminalPainter::drawCell(int row, int column, const Cell& cell) {
     const int foreground = cell.attribute & 0x0F;
-    const int background = (cell.attribute >> 4) & 0x07;
+    const int background = backgroundOf(cell.attribute);
     attr_t attributes = A_NORMAL;
     if ((cell.attribute & 0x80) != 0) attributes |= A_BLINK;
     int pair = 0;
-    if (has_colors()) {
-        int terminalForeground = ansiColour[foreground & 7];
-        if (foreground >= 8) {
-            if (brightColours_) {
-                terminalForeground += 8;
-            } else {
-                attributes |= A_BOLD;
-            }
-        }
-        pair = alloc_pair(terminalForeground, ansiColour[background]);
-        if (pair < 0) pair = 0;
-    } else if (foreground >= 8) {
-        attributes |= A_BOLD;
+    if (colours_ == ColourKind::sixteen) {
+        pair = alloc_pair(ansiColour[foreground & 7] + (foreground & 8), ansiColour[background]);
+    } else if (colours_ == ColourKind::eight) {
+        if (foreground >= 8) attributes |= A_BOLD;
+        pair = alloc_pair(eightColourForeground(foreground, background), ansiColour[background]);
+    } else {
+        attributes |= monochromeLook(cell.attribute, page_);
     }
+    if (pair < 0) pair = 0;
     const wchar_t text[2] = {glyphs_[cell.code], L'\0'};
     cchar_t character;
     setcchar(&character, text, attributes, static_cast<short>(pair), nullptr);

@@ -1,6 +1,7 @@
 // Draws a screen image with ncursesw: code page 437 glyphs as Unicode, the PC
-// palette as terminal colours, blink, and the cursor's place, visibility and
-// shape. Sends only the cells that changed since the last picture.
+// palette as terminal colours (or, without colours, as reverse video, bold and
+// underline), blink, and the cursor's place, visibility and shape. Sends only
+// the cells that changed since the last picture.
 #pragma once
 
 #include <array>
@@ -10,10 +11,22 @@
 
 namespace kelvoran {
 
+// How the palette reaches the terminal.
+enum class ColourKind {
+    sixteen,  // colours 8-15 exist: the palette as it is
+    eight,    // bright foregrounds as bold
+    none,     // a monochrome terminal, or colours refused by the user
+};
+
+struct PainterOptions {
+    bool noColour = false;          // the user asked for none (NO_COLOR)
+    bool repaintEveryShow = false;  // the whole screen at every show, to compare with
+};
+
 class TerminalPainter {
 public:
     // Needs ncurses started on the terminal.
-    TerminalPainter();
+    explicit TerminalPainter(PainterOptions options = {});
 
     void show(const ScreenImage& image);
     // In place of the picture while the terminal is too small for it.
@@ -25,11 +38,14 @@ public:
 
 private:
     void drawCell(int row, int column, const Cell& cell);
+    int pageBackground(const ScreenImage& image) const;
     void placeCursor(const ScreenImage& image);
     void setCursorShape(bool block);
 
     std::array<wchar_t, 256> glyphs_{};
-    bool brightColours_ = false;  // colours 8-15 exist; else bright is bold
+    ColourKind colours_ = ColourKind::none;
+    bool repaintEveryShow_ = false;
+    int page_ = 0;  // without colours: the background drawn plain
     std::string blockShape_, underlineShape_, normalShape_;
     ScreenImage drawn_;
     bool drawnValid_ = false;
