@@ -115,3 +115,46 @@ tmux_finish() {
     echo "$1: $failures check(s) failed"
     exit 1
 }
+
+# How the text on row n (1-based) of the pane is drawn, from the escape
+# sequences before its first occurrence: "<fg>/<bg>/<flags>", colours as
+# terminal numbers 0-15 or d for the default, flags b(old) u(nderline)
+# r(everse) k (blink), or - for none.
+look_of() {
+    local line prefix fg=d bg=d bold= under= rev= blink= params p i
+    line=$(tm capture-pane -p -e -t "$1" -S $(($2 - 1)) -E $(($2 - 1)))
+    case $line in *"$3"*) ;; *) echo "absent"; return ;; esac
+    prefix=${line%%"$3"*}
+    local -a list
+    while [[ $prefix =~ $'\e'\[([0-9\;:]*)m(.*) ]]; do
+        params=${BASH_REMATCH[1]}
+        prefix=${BASH_REMATCH[2]}
+        IFS=';' read -r -a list <<<"${params:-0}"
+        i=0
+        while [ $i -lt ${#list[@]} ]; do
+            p=${list[$i]:-0}
+            case $p in
+                0) fg=d bg=d bold= under= rev= blink= ;;
+                1) bold=b ;;
+                4) under=u ;;
+                5) blink=k ;;
+                7) rev=r ;;
+                22) bold= ;;
+                24) under= ;;
+                25) blink= ;;
+                27) rev= ;;
+                3[0-7]) fg=$((p - 30)) ;;
+                39) fg=d ;;
+                4[0-7]) bg=$((p - 40)) ;;
+                49) bg=d ;;
+                9[0-7]) fg=$((p - 90 + 8)) ;;
+                10[0-7]) bg=$((p - 100 + 8)) ;;
+                38) fg=${list[$((i + 2))]:-d}; i=$((i + 2)) ;;
+                48) bg=${list[$((i + 2))]:-d}; i=$((i + 2)) ;;
+            esac
+            i=$((i + 1))
+        done
+    done
+    local flags=$bold$under$rev$blink
+    echo "$fg/$bg/${flags:--}"
+}
