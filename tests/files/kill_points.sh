@@ -9,8 +9,11 @@ set -u
 program=$(realpath "$1")
 source "$(dirname "$0")/../support/tmux.sh"
 tmux_setup kill-points
-command -v strace >/dev/null || { echo "SKIP: strace is not installed"; exit 0; }
-strace -o /dev/null true 2>/dev/null || { echo "SKIP: strace cannot trace here"; exit 0; }
+# A session that stays, so that the server does not go away between the runs
+# that each kill their own session.
+tm new-session -d -s keeper "sleep 86400"
+command -v strace >/dev/null || { echo "SKIP: strace is not installed"; exit 77; }
+strace -o /dev/null true 2>/dev/null || { echo "SKIP: strace cannot trace here"; exit 77; }
 
 # The keys of each scenario, ending on the status screen or the directory.
 first_run() { send Space; wait_row "Car Make:"; send Ford Enter Taurus Enter 1990 Enter 900 Enter; }

@@ -9,6 +9,8 @@ export LC_ALL=C.UTF-8
 unset TMUX
 
 tmux_setup() {
+    # 77: skipped, for CTest, where there is no tmux to drive.
+    command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
     work=$(mktemp -d)
     export TMUX_TMPDIR=$work
     tmux_socket="kelvoran-$1-$$"
