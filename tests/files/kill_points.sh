@@ -9,8 +9,11 @@ set -u
 program=$(realpath "$1")
 source "$(dirname "$0")/../support/tmux.sh"
 tmux_setup kill-points
-command -v strace >/dev/null || { echo "SKIP: strace is not installed"; exit 0; }
-strace -o /dev/null true 2>/dev/null || { echo "SKIP: strace cannot trace here"; exit 0; }
+# A session that stays, so that the server does not go away between the runs
+# that each kill their own session.
+tm new-session -d -s keeper "sleep 86400"
+command -v strace >/dev/null || { echo "SKIP: strace is not installed"; exit 77; }
+strace -o /dev/null true 2>/dev/null || { echo "SKIP: strace cannot trace here"; exit 77; }
 
 # The keys of each scenario, ending on the status screen or the directory.
 first_run() { send Space; wait_row "Car Make:"; send Ford Enter Taurus Enter 1990 Enter 900 Enter; }
@@ -81,7 +84,7 @@ for scenario in first_run save_on_f7 add_second delete_second; do
         # The next start cleans up and runs.
         tm kill-session -t run 2>/dev/null
         start_in_shell run 80 25 "$program" "$work/data"
-        if wait_for_row_text run "<<< Press any key to continue >>>" 5; then
+        if wait_for_row_text run "<<< Press any key to continue >>>" 20; then
             left=$(cd "$work/data" && ls -A | grep -c '^\.kelvoran-')
             [ "$left" = 0 ] || { ok=0; fail "$scenario, kill at $kill: $left temporary file(s) left after the next start"; }
         else

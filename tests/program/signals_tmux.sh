@@ -7,6 +7,9 @@ set -u
 program=$(realpath "$1")
 source "$(dirname "$0")/../support/tmux.sh"
 tmux_setup signals
+# A session that stays, so that the server does not go away between the runs
+# that each kill their own session.
+tm new-session -d -s keeper "sleep 86400"
 
 send() { tm send-keys -t run "$@"; }
 wait_row() { wait_for_row_text run "$1" 20 || { fail "$screen: '$1' did not show"; screen_text run; }; }

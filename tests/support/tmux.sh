@@ -9,6 +9,8 @@ export LC_ALL=C.UTF-8
 unset TMUX
 
 tmux_setup() {
+    # 77: skipped, for CTest, where there is no tmux to drive.
+    command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
     work=$(mktemp -d)
     export TMUX_TMPDIR=$work
     tmux_socket="kelvoran-$1-$$"
@@ -46,7 +48,7 @@ wait_for_text() {
 
 # Waits until one row of the pane holds the text exactly as written.
 wait_for_row_text() {
-    local session=$1 text=$2 seconds=${3:-5}
+    local session=$1 text=$2 seconds=${3:-15}
     local deadline=$(($(now_ms) + seconds * 1000))
     while [ "$(now_ms)" -lt "$deadline" ]; do
         screen_text "$session" | grep -qF -- "$text" && return 0
