@@ -10,6 +10,7 @@
 //   expect TEXT          wait until a row shows TEXT and the program is idle
 //   type BYTES           send, wait until idle
 //   key LABEL BYTES      send, wait until idle, print the figures of the key
+//   keyuntil LABEL TEXT|BYTES   the same, again and again until a row shows TEXT
 //   mark LABEL           print the time from the start to the last byte so far
 //   idle LABEL SECONDS   print the CPU the program uses over that time
 //   end LABEL BYTES      send, wait for the program to end, print the time
@@ -364,6 +365,21 @@ int changedCells(const Emulator::Grid& before, const Emulator::Grid& after) {
     return changed;
 }
 
+// Sends the escaped bytes, waits until the program is idle again, and prints
+// what the key cost when asked.
+void press(Session& s, const std::string& label, const std::string& escaped, bool print) {
+    const auto before = s.screen.grid();
+    const long long bytesBefore = s.bytes, cpuBefore = cpuNanoseconds(s.pid);
+    const double sent = now();
+    s.lastByte = 0;
+    send(s, unescape(escaped));
+    waitIdle(s, sent);
+    if (!print) return;
+    const double latency = s.lastByte > 0 ? s.lastByte - sent : 0;
+    std::printf("key %s bytes=%lld cells=%d latency_us=%.0f cpu_us=%.0f\n", label.c_str(), s.bytes - bytesBefore,
+                changedCells(before, s.screen.grid()), latency * 1e6, (cpuNanoseconds(s.pid) - cpuBefore) / 1e3);
+}
+
 int runScript(Session& s) {
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -382,24 +398,25 @@ int runScript(Session& s) {
                 return 2;
             }
             waitIdle(s, now());
+        } else if (command == "keyuntil") {
+            std::istringstream words(rest);
+            words >> label;
+            std::string text;
+            std::getline(words >> std::ws, text, '|');
+            std::getline(words, rest);
+            for (int round = 0; round < 100 && !shows(s, text) && !s.ended; ++round) press(s, label, rest, true);
+            if (!shows(s, text)) {
+                std::fprintf(stderr, "pty_session: \"%s\" never showed\n", text.c_str());
+                dump(s);
+                return 2;
+            }
         } else if (command == "type" || command == "key") {
             if (command == "key") {
                 std::istringstream words(rest);
                 words >> label;
                 std::getline(words >> std::ws, rest);
             }
-            const auto before = s.screen.grid();
-            const long long bytesBefore = s.bytes, cpuBefore = cpuNanoseconds(s.pid);
-            const double sent = now();
-            s.lastByte = 0;
-            send(s, unescape(rest));
-            waitIdle(s, sent);
-            if (command == "key") {
-                const double latency = s.lastByte > 0 ? s.lastByte - sent : 0;
-                std::printf("key %s bytes=%lld cells=%d latency_us=%.0f cpu_us=%.0f\n", label.c_str(),
-                            s.bytes - bytesBefore, changedCells(before, s.screen.grid()), latency * 1e6,
-                            (cpuNanoseconds(s.pid) - cpuBefore) / 1e3);
-            }
+            press(s, label, rest, command == "key");
         } else if (command == "mark") {
             std::printf("mark %s us=%.0f\n", rest.c_str(), (s.lastByte - s.started) * 1e6);
         } else if (command == "idle") {
