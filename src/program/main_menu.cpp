@@ -8,6 +8,8 @@
 #include "errors/errors.hpp"
 #include "directory/car_file.hpp"
 #include "directory/directory_screen.hpp"
+#include "editing/configuration_editor.hpp"
+#include "editing/maintenance_update.hpp"
 
 namespace kelvoran {
 
@@ -31,11 +33,19 @@ void dispatchExtended(Program& program, int scanCode) {
         showHelpScreen(program);
         showStatusScreen(program);
         break;
+    case scan::f3:
+        if (configurationEditor(program)) saveCarFile(program);
+        showStatusScreen(program);
+        break;
+    case scan::f5:
+        updateSelection(program);
+        saveCarFile(program);  // also when nothing was updated
+        break;
     case scan::f7:
         saveCarFile(program);
         directoryScreen(program);
         break;
-    default:  // F3, F5 and F9 come with their screens; other keys do nothing
+    default:  // F9 comes with its screen; other keys do nothing
         break;
     }
 }
