@@ -211,10 +211,10 @@ TEST_F(ConfigurationEditor, UpInsideAFieldStoresAndKeepsTheHighlight) {
 
 // The field reaches one column past the cost's picture; nothing of it stays.
 TEST_F(ConfigurationEditor, AnEditedCostLeavesNoTraceOfItsField) {
-    runF3({keys::right, keys::right, keys::enter, keys::ctrlY, "1", "2", ".", "5", "0", "5", keys::enter});
-    EXPECT_EQ(state.item(1).cost.units(), 125050);
-    EXPECT_EQ(text(6, 35, 9), "  $12.51 ");
-    EXPECT_EQ(spansOf(green), (std::vector<Span>{{6, 35, 42}}));
+    runF3({keys::right, keys::right, keys::down, keys::enter, keys::ctrlY, "1", "2", ".", "5", "0", "5", keys::enter});
+    EXPECT_EQ(state.item(2).cost.units(), 125050);
+    EXPECT_EQ(text(7, 35, 9), "  $12.51 ");
+    EXPECT_EQ(spansOf(green), (std::vector<Span>{{7, 35, 42}}));
 }
 
 // Values a car file not written by this program can hold: each stays within
