@@ -53,6 +53,7 @@ void drawRow(Program& program, int number, int background) {
     screen.setColours(15, background);
     writeGlyphs(screen, blanks(std::max(0, toGoRoom - static_cast<int>(toGoText.size()))));
     writeCell(screen, row, dateColumn, item.lastDate, dateRoom);
+    screen.endLine();
 }
 
 struct Selection {
