@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "errors/errors.hpp"
+#include "text/columns.hpp"
 
 namespace kelvoran {
 
@@ -160,9 +161,7 @@ void Screen::writeText(std::string_view text, bool lineEnd) {
 }
 
 void Screen::padToColumn(int column) {
-    int n = std::max(column, 0);
-    if (n > columns) n %= columns;
-    const int target = n == 0 ? 1 : n;
+    const int target = padTarget(column, columns);
     if (column_ > target) endLine();
     while (column_ < target) putGlyph(' ');
 }

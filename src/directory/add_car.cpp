@@ -66,20 +66,34 @@ bool carFileExists(Program& program, const std::string& name) {
     return true;
 }
 
-// The directory file is complete before the car file's content is written.
+// The car file is complete before the directory lists it. When the directory
+// cannot be written, the new car file goes again: a car is added whole or not.
 void writeNewCar(Program& program, const std::string& name) {
     ProgramState& state = program.state;
     Channels& channels = program.channels;
     channels.open(name, carChannel, ChannelMode::writing);
-    channels.open(directoryFileName, directoryChannel, ChannelMode::writing);
-    // The entry is kept in memory too, so that a directory not read again since
-    // (a car added for a missing car file) lists the car as the file does.
-    ++state.directory.count;
-    state.entry(state.directory.count) = {state.car.make, state.car.model, state.car.year};
-    writeDirectory(program, directoryChannel);
-    channels.close(directoryChannel);
+    OpenChannel carFile(channels, carChannel);
     writeSchedule(program, carChannel, &state.car.currentMileage);
-    channels.close(carChannel);
+    carFile.close();
+    const CarDirectory before = state.directory;
+    try {
+        // The entry is kept in memory too, so that a directory not read again
+        // since (a car added for a missing car file) lists the car as the file does.
+        ++state.directory.count;
+        state.entry(state.directory.count) = {state.car.make, state.car.model, state.car.year};
+        channels.open(directoryFileName, directoryChannel, ChannelMode::writing);
+        OpenChannel directoryFile(channels, directoryChannel);
+        writeDirectory(program, directoryChannel);
+        directoryFile.close();
+    } catch (const RunError&) {
+        state.directory = before;
+        try {
+            channels.deleteFile(name);
+        } catch (const RunError&) {
+            // The error that stopped the adding is the one to report.
+        }
+        throw;
+    }
 }
 
 }  // namespace

@@ -36,7 +36,10 @@ void loadCarFile(Program& program) {
     Channels& channels = program.channels;
     // After the add-car form the name is derived again: loading goes on with the added car.
     retrying(program, [&] { channels.open(carFileName(program.state.car), carChannel, ChannelMode::reading); });
-    for (MaintenanceItem& item : program.state.schedule) {
+    OpenChannel file(channels, carChannel);
+    // Read whole before it replaces the schedule in memory.
+    auto schedule = program.state.schedule;
+    for (MaintenanceItem& item : schedule) {
         item.partName = channels.readText(carChannel);
         item.interval = channels.readInt32(carChannel);
         item.lastDate = channels.readText(carChannel);
@@ -44,13 +47,15 @@ void loadCarFile(Program& program) {
         item.place = channels.readText(carChannel);
         item.cost = channels.readMoney(carChannel);
     }
-    channels.close(carChannel);
+    file.close();
+    program.state.schedule = schedule;
 }
 
 void saveCarFile(Program& program) {
     program.channels.open(carFileName(program.state.car), carChannel, ChannelMode::writing);
+    OpenChannel file(program.channels, carChannel);
     writeSchedule(program, carChannel);
-    program.channels.close(carChannel);
+    file.close();
 }
 
 void writeSchedule(Program& program, int channel, const std::int32_t* startingMileage) {

@@ -80,9 +80,10 @@ void deleteCar(Program& program, int number) {
     for (int j = number; j < directory.count; ++j) state.entry(j) = state.entry(j + 1);
     removeCarFile(program, directory.count - 1);
     --directory.count;
-    program.channels.open("kelvoran.cfg", directoryChannel, ChannelMode::writing);
+    program.channels.open(directoryFileName, directoryChannel, ChannelMode::writing);
+    OpenChannel file(program.channels, directoryChannel);
     writeDirectory(program, directoryChannel);
-    program.channels.close(directoryChannel);
+    file.close();
 }
 
 }  // namespace kelvoran

@@ -26,22 +26,23 @@ void loadDirectory(Program& program) {
     loadDefaultSchedule(state);
     Channels& channels = program.channels;
     // The first run has no directory file: the add-car form creates it.
-    retrying(program, [&] { channels.open("kelvoran.cfg", directoryChannel, ChannelMode::reading); });
+    retrying(program, [&] { channels.open(directoryFileName, directoryChannel, ChannelMode::reading); });
+    OpenChannel file(channels, directoryChannel);
+    // Read whole before it replaces the directory in memory: a damaged file
+    // leaves the directory as it was.
+    CarDirectory read = state.directory;
     const std::int16_t count = channels.readInt16(directoryChannel);
-    // The directory holds at most ten cars: any other count is a damaged file,
-    // and the directory in memory stays as it was.
-    if (count < 0 || count > maxCars) {
-        channels.close(directoryChannel);
-        raiseError(err::overflow);
-    }
-    state.directory.count = count;
-    for (int i = 1; i <= count; ++i) {
-        DirectoryEntry& entry = state.entry(i);
+    // The directory holds at most ten cars: any other count is a damaged file.
+    if (count < 0 || count > maxCars) raiseError(err::overflow);
+    read.count = count;
+    for (int i = 0; i < count; ++i) {
+        DirectoryEntry& entry = read.entries.at(i);
         entry.make = channels.readText(directoryChannel);
         entry.model = channels.readText(directoryChannel);
         entry.year = channels.readText(directoryChannel);
     }
-    channels.close(directoryChannel);
+    file.close();
+    state.directory = read;
 }
 
 void writeDirectory(Program& program, int channel) {

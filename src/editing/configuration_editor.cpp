@@ -1,5 +1,6 @@
 #include "editing/configuration_editor.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -121,6 +122,15 @@ std::optional<Money> costFrom(const std::string& text) {
     return cost;
 }
 
+// The car file keeps a name that needs quotes (a leading blank or double quote,
+// a comma) between double quotes, where no double quote can stand: such a name
+// takes apostrophes at once, so that what the grid shows is what the file gives back.
+std::string storableName(std::string name) {
+    if (!name.empty() && (name.front() == ' ' || name.front() == '"' || name.find(',') != std::string::npos))
+        std::replace(name.begin(), name.end(), '"', '\'');
+    return name;
+}
+
 // Stores a converted value, or keeps the old one with the refusal tone.
 template <class Value>
 void store(Program& program, const std::optional<std::string>& text, std::optional<Value> (*convert)(const std::string&),
@@ -143,7 +153,7 @@ void editCell(Program& program, const Selection& selection) {
         store(program, text, intervalFrom, item.interval);
     } else if (selection.column == partColumn) {
         screen.moveCursor(row, partColumn);
-        if (const auto text = editedText(program, item.partName, partWidth)) item.partName = *text;
+        if (const auto text = editedText(program, item.partName, partWidth)) item.partName = storableName(*text);
     } else {
         writeCell(screen, row, costColumn, "  $", 3);
         const auto text = editedText(program, withoutBlankSign(numberText(item.cost)), costWidth);

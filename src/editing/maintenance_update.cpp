@@ -100,11 +100,13 @@ void updateForm(Program& program, int number) {
     screen.moveCursor(9, 26);
     state.updateMileage = lineInputNumber(program.console, "");
     if (state.updateMileage == 0) state.updateMileage = state.car.currentMileage;
+    // A quote left open keeps the blanks typed after the text; unseen here, they
+    // would not survive the car file, so they go now.
     screen.moveCursor(11, 26);
-    const std::string date = lineInputText(program.console, "");
+    const std::string date = trimRight(lineInputText(program.console, ""));
     item.lastDate = date.empty() ? dateText(program.console.today()) : date;
     screen.moveCursor(12, 26);
-    item.place = lineInputText(program.console, "");
+    item.place = trimRight(lineInputText(program.console, ""));
 
     item.lastMileage = state.updateMileage;
     item.milesSinceService = milesSince(state.car.currentMileage, state.updateMileage);

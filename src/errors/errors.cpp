@@ -20,6 +20,7 @@ std::string errorMessage(int number) {
     case err::permissionDenied: return "Permission denied";
     case err::diskNotReady: return "Disk not ready";
     case err::diskMediaError: return "Disk-media error";
+    case err::pathFileAccess: return "Path/File access error";
     case err::pathNotFound: return "Path not found";
     default: return "Unprintable error";
     }

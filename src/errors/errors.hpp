@@ -24,6 +24,7 @@ inline constexpr int deviceUnavailable = 68;
 inline constexpr int permissionDenied = 70;
 inline constexpr int diskNotReady = 71;
 inline constexpr int diskMediaError = 72;
+inline constexpr int pathFileAccess = 75;
 inline constexpr int pathNotFound = 76;
 }  // namespace err
 

@@ -3,16 +3,17 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "files/printer.hpp"
 #include "text/numbers.hpp"
 
 namespace kelvoran {
 
-class ScreenDevice;
+class ChannelTarget;
 class HostFiles;
+class ScreenDevice;
 enum class FileAction;
 
 enum class ChannelMode { reading, writing };
@@ -21,31 +22,26 @@ enum class ChannelMode { reading, writing };
 // character, not "." or "..". Names that come from data must never reach further.
 bool isPlainFileName(std::string_view name);
 
-struct PrinterSettings {
-    // KELVORAN_PRINTER: a file or device path that printer output is appended to.
-    std::optional<std::string> path;
-    // Used when no path is set: the spooler command the output is piped to.
-    std::string spoolerCommand = "lp";
-
-    static PrinterSettings fromEnvironment();
-};
-
 class Channels {
 public:
     Channels(ScreenDevice& screen, HostFiles& files, PrinterSettings printer = {});
-    ~Channels();  // closes quietly; unfinished files are left as they were
+    ~Channels();  // drops every open channel; unfinished files are left as they were
     Channels(const Channels&) = delete;
     Channels& operator=(const Channels&) = delete;
 
     void open(std::string_view name, int number, ChannelMode mode);
     // Finishes the channel (a written disk file replaces the old one); not open: nothing.
     void close(int number);
+    // Drops the channel without finishing it; quiet, for leaving a step that failed.
+    void discard(int number);
     // Drops every open channel without finishing it: a file being written keeps
     // its old content. Quiet: the program is ending.
     void discardAll();
     bool isOpen(int number) const;
 
     void deleteFile(std::string_view name);
+    // The program's own temporary files that a killed run left behind.
+    void removeLeftTemporaries();
 
     void write(int number, std::string_view text, bool lineEnd = false);
     void write(int number, std::int64_t value, bool lineEnd = false);  // as a print item
@@ -59,19 +55,40 @@ public:
     Money readMoney(int number);
 
 private:
-    struct Channel;
-    Channel& openChannel(int number);
-    Channel& writingChannel(int number);
-    Channel& readingChannel(int number);
-    std::unique_ptr<Channel> openDisk(std::string_view name, ChannelMode mode);
+    struct Slot {
+        ChannelMode mode;
+        std::string fileName;  // a disk file's name as the directory spells it; "" for a device
+        std::unique_ptr<ChannelTarget> target;
+    };
+    Slot& openSlot(int number);
+    ChannelTarget& writing(int number);
+    ChannelTarget& reading(int number);
+    std::unique_ptr<ChannelTarget> openDevice(std::string_view name, ChannelMode mode);
     // The directory's spelling of name (an exact match first), "" when absent.
     std::string findFile(std::string_view name, FileAction action) const;
     // Error 55 when another channel holds the file in a conflicting mode.
     void requireNotBusy(std::string_view name, ChannelMode mode) const;
+
     ScreenDevice& screen_;
     HostFiles& files_;
     PrinterSettings printer_;
-    std::unique_ptr<Channel> channels_[256];
+    std::unique_ptr<Slot> slots_[256];
+};
+
+// Closes its channel on every way out of a scope: finished by close(), dropped
+// unfinished when the scope is left by an error.
+class OpenChannel {
+public:
+    OpenChannel(Channels& channels, int number) : channels_(channels), number_(number) {}
+    ~OpenChannel() { channels_.discard(number_); }
+    OpenChannel(const OpenChannel&) = delete;
+    OpenChannel& operator=(const OpenChannel&) = delete;
+
+    void close() { channels_.close(number_); }
+
+private:
+    Channels& channels_;
+    int number_;
 };
 
 }  // namespace kelvoran

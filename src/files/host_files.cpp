@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -67,38 +69,60 @@ int HostFiles::listDirectory(std::vector<std::string>& names) {
     return errno;
 }
 
+namespace {
+
+// Why a data file cannot be one: 0 for a regular file.
+int notRegular(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) return 0;
+    if (S_ISLNK(status.st_mode)) return ELOOP;
+    return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+}
+
+}  // namespace
+
 int HostFiles::readFile(const std::string& name, std::string& bytes) {
     bytes.clear();
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
+    // Without blocking, so that a FIFO cannot hold the program in the opening,
+    // and without following a link.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat status {};
+        if (::lstat(name.c_str(), &status) == 0 && notRegular(status) != 0) return notRegular(status);
+        return error;
+    }
+    struct stat status {};
+    int error = ::fstat(fd, &status) == 0 ? notRegular(status) : errno;
     char block[8192];
-    int error = 0;
-    for (;;) {
+    while (error == 0) {
         const ssize_t got = ::read(fd, block, sizeof block);
         if (got > 0) {
             bytes.append(block, static_cast<std::size_t>(got));
+            if (bytes.size() > maxDataFileBytes) error = EFBIG;
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {
             error = errno;
-            break;
         }
     }
     ::close(fd);
+    if (error != 0) bytes.clear();
     return error;
 }
 
 int HostFiles::createTemporary(const std::string& target, std::string& name, int& fd) {
     mode_t mode = defaultFileMode();
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) return EISDIR;
+    if (::lstat(target.c_str(), &existing) == 0) {
+        // Saving through a link would either replace the link or write
+        // outside the data directory: neither happens silently.
+        if (const int error = notRegular(existing)) return error;
         if (::access(target.c_str(), W_OK) != 0) return errno;
         // A file nobody may write stays read-only for a privileged user too.
         if ((existing.st_mode & 0222) == 0) return EACCES;
         mode = existing.st_mode & 07777;
     }
-    char pattern[] = ".kelvoran-XXXXXX";
+    char pattern[] = ".kelvoran-XXXXXX";  // isTemporaryName knows this pattern
     fd = ::mkostemp(pattern, O_CLOEXEC);
     if (fd < 0) return errno;
     name = pattern;
@@ -193,6 +217,23 @@ HostFiles& systemHostFiles() {
     return files;
 }
 
+bool isTemporaryName(std::string_view name) {
+    constexpr std::string_view prefix = ".kelvoran-";
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+    return std::all_of(name.begin() + prefix.size(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+void HostFiles::removeLeftTemporaries() {
+    std::vector<std::string> names;
+    if (listDirectory(names) != 0) return;
+    for (const std::string& name : names) {
+        struct stat status {};
+        if (isTemporaryName(name) && ::lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            ::unlink(name.c_str());
+    }
+}
+
 int errorNumberForErrno(int errnoValue, FileAction action) {
     switch (errnoValue) {
     case ENOSPC:
@@ -203,6 +244,10 @@ int errorNumberForErrno(int errnoValue, FileAction action) {
     case ENOENT: return action == FileAction::writing ? err::pathNotFound : err::fileNotFound;
     case ENOTDIR: return err::pathNotFound;
     case ENAMETOOLONG: return err::badFileName;
+    case EFBIG: return action == FileAction::writing ? err::diskFull : err::overflow;
+    case ELOOP:
+    case EISDIR:
+    case EINVAL: return err::pathFileAccess;
     default: return err::deviceIoError;
     }
 }

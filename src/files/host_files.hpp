@@ -17,12 +17,16 @@ public:
 
     // Names of the entries of the current directory.
     virtual int listDirectory(std::vector<std::string>& names);
-    // The whole content of a file in the current directory.
+    // The whole content of a regular file in the current directory, at most
+    // maxDataFileBytes: a larger one gives EFBIG, a symbolic link ELOOP, and
+    // anything else that is not a regular file (a FIFO, a device) EINVAL or,
+    // for a directory, EISDIR, without waiting for a writer.
     virtual int readFile(const std::string& name, std::string& bytes);
     // Creates an empty file in the current directory under a fresh name that the
     // program's own names never take, with the permissions of target when that
     // exists (refused with its errno when target may not be written) or the
-    // default ones under the umask otherwise.
+    // default ones under the umask otherwise. A target that is not a regular
+    // file is refused as readFile refuses it.
     virtual int createTemporary(const std::string& target, std::string& name, int& fd);
     // All of bytes, or the errno of the first failure.
     virtual int write(int fd, std::string_view bytes);
@@ -38,7 +42,17 @@ public:
     virtual int spawnSpooler(const std::string& command, int& fd, pid_t& pid);
     // Waits for the spooler; its non-zero exit status is reported as EIO.
     virtual int waitSpooler(pid_t pid);
+    // Removes the temporary files that an earlier run, killed while it saved,
+    // left behind: only names of the program's own temporary pattern.
+    virtual void removeLeftTemporaries();
 };
+
+// Far above any file this program writes (a car file is a few kilobytes), low
+// enough that a runaway file cannot exhaust memory.
+inline constexpr std::size_t maxDataFileBytes = 8u << 20;
+
+// True for a name that createTemporary makes.
+bool isTemporaryName(std::string_view name);
 
 // The real host.
 HostFiles& systemHostFiles();
@@ -48,7 +62,9 @@ enum class FileAction { reading, writing, deleting };
 
 // The error number of a host failure: ENOSPC/EDQUOT 61, EACCES/EPERM/EROFS 70,
 // ENOENT 53 when reading or deleting, ENOTDIR (and ENOENT when writing) 76,
-// ENAMETOOLONG 52, anything else 57.
+// ENAMETOOLONG 52, EFBIG 61 when writing (the file size limit) and 6 when
+// reading (a file too large to be data), ELOOP/EISDIR/EINVAL 75 (not a regular
+// file), anything else 57.
 int errorNumberForErrno(int errnoValue, FileAction action);
 
 }  // namespace kelvoran

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "files/channel_target.hpp"
+
 namespace kelvoran {
 
 class ScreenDevice {
@@ -14,6 +16,19 @@ public:
 
 protected:
     ~ScreenDevice() = default;
+};
+
+// "SCRN:": written by the screen's rules, not as bytes.
+class ScreenTarget final : public ChannelTarget {
+public:
+    explicit ScreenTarget(ScreenDevice& screen) : screen_(screen) {}
+
+    void write(std::string_view text, bool lineEnd) override { screen_.writeText(text, lineEnd); }
+    void padToColumn(int column) override { screen_.padToColumn(column); }
+    void endLine() override { screen_.endLine(); }
+
+private:
+    ScreenDevice& screen_;
 };
 
 }  // namespace kelvoran

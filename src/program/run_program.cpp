@@ -17,6 +17,7 @@ void installRecovery(Program& program) {
 
 int runProgram(Program& program) {
     installRecovery(program);
+    program.channels.removeLeftTemporaries();
     return runGuarded(program, [&program] {
         showWelcomeScreen(program);
         // The list is empty when the first car is asked for, so the form

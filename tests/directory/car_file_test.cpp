@@ -1,6 +1,9 @@
 // The car file name rule, and the car file through a save and a load.
 #include "errors/errors.hpp"
+#include "core/error_route.hpp"
+#include "directory/directory_file.hpp"
 #include "directory/safe_text.hpp"
+#include "support/run_error.hpp"
 #include "support/program_fixture.hpp"
 
 namespace kelvoran {
@@ -125,6 +128,36 @@ TEST_F(CarFile, AShortFileStopsWithError62) {
     } catch (const RunError& error) {
         EXPECT_EQ(error.number(), err::inputPastEnd);
     }
+}
+
+}  // namespace
+}  // namespace kelvoran
+
+namespace kelvoran {
+namespace {
+
+// A file that breaks off part-way is read into nothing: what is in memory stays
+// as it was and the channel is free again for the next opening.
+TEST_F(CarFile, ADamagedFileLeavesMemoryAsItWasAndNoChannelOpen) {
+    const std::string whole = testing::carFileBytes(900);
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    writeFile("FORDTAUR.90", cut);
+    armErrorRoute(program);
+    const auto before = state.schedule;
+    EXPECT_EQ(testing::runErrorOf([&] { loadCarFile(program); }), err::inputPastEnd);
+    for (int n = 1; n <= itemCount; ++n) EXPECT_EQ(state.item(n).lastMileage, before[n - 1].lastMileage) << n;
+    EXPECT_FALSE(program.channels.isOpen(1));
+
+    writeFile("KELVORAN.CFG", testing::directoryBytes({{"FORD", "TAURUS", "1990"}, {"SAAB", "900", "1979"}}));
+    loadDirectory(program);
+    writeFile("KELVORAN.CFG", " 3 \r\nVOLVO\r\n240\r\n1985\r\n");
+    EXPECT_EQ(testing::runErrorOf([&] { loadDirectory(program); }), err::inputPastEnd);
+    EXPECT_EQ(state.directory.count, 2);
+    EXPECT_EQ(state.entry(1).make, "FORD");
+    EXPECT_FALSE(program.channels.isOpen(1));
+    writeFile("FORDTAUR.90", whole);
+    loadCarFile(program);  // the channel is free: no error 55
+    EXPECT_EQ(state.item(1).lastMileage, 900);
 }
 
 }  // namespace

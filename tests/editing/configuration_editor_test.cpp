@@ -163,6 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "Hose" + std::string(19, ' ')},
         EditCase{"a part name of 23 characters", 1, "Engine Coolant change 2", 30000, "Engine Coolant change 2", 0,
                  "Engine Coolant change 2"},
+        EditCase{"a double quote inside a name that reads back as typed", 1, "12\" rims", 30000,
+                 "12\" rims" + std::string(15, ' '), 0, "12\" rims"},
+        EditCase{"a name that the file quotes takes apostrophes", 1, "\"Big\" rims", 30000,
+                 "'Big' rims" + std::string(13, ' '), 0, "'Big' rims"},
         EditCase{"cost", 2, "12.5", 30000, "Air Filter", 125000, "  $12.50 "},
         EditCase{"cost with four decimals", 2, "1.2345", 30000, "Air Filter", 12345, "   $1.23 "},
         EditCase{"a dollar sign is not part of the number", 2, "$12", 30000, "Air Filter", 0, "   $0.00 "},
@@ -198,7 +202,7 @@ TEST_F(ConfigurationEditor, EditsReachTheFileAndTheStatusScreen) {
     EXPECT_EQ(lines[0], "\" Hose, 'x'" + std::string(13, ' ') + "\"");
     EXPECT_EQ(lines[1], " 5000 ");
     EXPECT_EQ(lines[5], " 12.345 ");
-    EXPECT_EQ(row(6), rowWith({{12, " Hose, \"x\""}, {35, "    900"}, {44, "   5900"}, {53, "   4400"}}));
+    EXPECT_EQ(row(6), rowWith({{12, " Hose, 'x'"}, {35, "    900"}, {44, "   5900"}, {53, "   4400"}}));
     EXPECT_EQ(row(24).substr(1, 9), "{F1}=HELP");
 }
 

@@ -6,35 +6,11 @@
 set -u
 
 program=$(realpath "$1")
-export LC_ALL=C.UTF-8
-unset TMUX
-work=$(mktemp -d)
-export TMUX_TMPDIR=$work
+source "$(dirname "$0")/../support/tmux.sh"
+tmux_setup editing
 mkdir "$work/data"
-socket="kelvoran-editing-$$"
-printf 'set -g escape-time 0\nset -g status off\n' >"$work/tmux.conf"
-tm() { tmux -u -L "$socket" -f "$work/tmux.conf" "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-failures=0
-pass() { echo "PASS: $1"; }
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
-
-screen() { tm capture-pane -p -t run; }
-# Waits up to five seconds for the screen to show the text.
-shows() {
-    local i
-    for i in $(seq 250); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.02
-    done
-    return 1
-}
-expect() {
-    if shows "$2"; then pass "$1"; else fail "$1: '$2' not on the screen"; screen; fi
-}
-# Row n (1-based) with its colours.
-coloured_row() { tm capture-pane -p -e -t run -S $(($1 - 1)) -E $(($1 - 1)); }
+expect() { expect_row run "$1" "$2"; }
+coloured_row() { screen_row_sgr run "$1"; }
 # What the program sent to the terminal since the last call.
 log=$work/output.log
 sent() {
@@ -42,8 +18,8 @@ sent() {
     cat "$log"
     : >"$log"
 }
-cursor_visible() { [ "$(tm display -p -t run '#{cursor_flag}')" = 1 ]; }
-cursor_at() { [ "$(tm display -p -t run '#{cursor_x},#{cursor_y}')" = "$1" ]; }
+cursor_visible() { [ "$(pane run '#{cursor_flag}')" = 1 ]; }
+cursor_at() { [ "$(pane run '#{cursor_x},#{cursor_y}')" = "$1" ]; }
 # One highlight move must cost a few hundred bytes at most.
 small_move() {
     local bytes
@@ -59,8 +35,7 @@ for item in "Air Filter:30000" "PCV Filter:50000" "PCV Valve:30000" "Power Steer
     printf '%s\r\n %s \r\n\r\n 900 \r\n\r\n 0 \r\n' "${item%%:*}" "${item##*:}"
 done >"$work/data/FORDTAUR.90"
 
-tm new-session -d -s run -x 80 -y 25 -c "$work/data" \
-    "sh -c '\"\$0\"; echo \"ended with status \$?\"; exec sleep 3600' '$program'"
+start_in_shell run 80 25 "$program" "$work/data"
 tm pipe-pane -t run -o "cat >>'$log'"
 
 expect "welcome screen" "<<< Press any key to continue >>>"
@@ -90,7 +65,7 @@ case $(coloured_row 7) in
 esac
 tm send-keys -t run Enter
 sleep 0.3
-if cursor_visible && cursor_at "11,6"; then pass "field cursor shown on the part name"; else fail "field cursor: $(tm display -p -t run '#{cursor_flag} #{cursor_x},#{cursor_y}')"; fi
+if cursor_visible && cursor_at "11,6"; then pass "field cursor shown on the part name"; else fail "field cursor: $(pane run '#{cursor_flag} #{cursor_x},#{cursor_y}')"; fi
 sent >/dev/null
 tm send-keys -t run IC
 if sent | grep -qF $'\e[2 q' && cursor_visible; then pass "insert mode: block cursor, visible"; else fail "insert mode: no block cursor"; fi
@@ -130,7 +105,6 @@ else
     fail "service in the car file: $(sed -n 55,60p "$work/data/FORDTAUR.90" | cat -A)"
 fi
 tm send-keys -t run Escape
-expect "Escape ends the program" "ended with status 0"
+check_given_back run "Escape" 0
 
-echo "editing: $failures failed"
-[ "$failures" -eq 0 ]
+tmux_finish editing

@@ -170,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "Bay 2", 0},
                       FormCase{"a comma inside double quotes", "", "", "\"Joe's, Main St\"", 1500, "03-05-1990",
                                "Joe's, Main St", 0},
+                      FormCase{"a quote left open keeps leading blanks, not trailing ones", "", "\"  1-15  ",
+                               "\" Bay, 2  ", 1500, "  1-15", " Bay, 2", 0},
                       FormCase{"a long date is shown up to column 80", "", "on the 15th of January 1994", "", 1500,
                                "on the 15th of January 1994", "", 0}));
 

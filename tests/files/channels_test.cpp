@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -366,6 +368,31 @@ TEST_F(ChannelsTest, PrinterPathIsAppendedToAtEachWrite) {
     EXPECT_FALSE(nowhere.isOpen(1));
 }
 
+// The printer's margin starts a new line of paper after column 80, so a pad
+// after a full line counts from the new line; a file has no margin.
+TEST_F(ChannelsTest, PrinterCountsItsColumnFromTheNewLineAfterAFullOne) {
+    Channels channels(screen_, files_, PrinterSettings{(directory_.path() / "printer.out").string()});
+    const auto writeRow = [&](int number) {
+        channels.write(number, std::string(80, '='));
+        channels.write(number, "Air Filter");
+        channels.padToColumn(number, 23);
+        channels.write(number, "x");
+        channels.write(number, std::string(84, '-'));  // from column 24 on to column 28 of the next line
+        channels.padToColumn(number, 30);
+        channels.write(number, "y", true);
+    };
+    channels.open("LPT1", 1, ChannelMode::writing);
+    writeRow(1);
+    channels.close(1);
+    EXPECT_EQ(fileBytes("printer.out"), std::string(80, '=') + "Air Filter" + std::string(12, ' ') + "x" +
+                                            std::string(84, '-') + "  y\r\n");
+    channels.open("REPORT.RPT", 1, ChannelMode::writing);
+    writeRow(1);
+    channels.close(1);
+    EXPECT_EQ(fileBytes("REPORT.RPT"), std::string(80, '=') + "Air Filter\r\n" + std::string(22, ' ') + "x" +
+                                           std::string(84, '-') + "\r\n" + std::string(29, ' ') + "y\r\n");
+}
+
 TEST(PrinterSettings, ComeFromTheEnvironmentWithAnEmptyPathCountingAsUnset) {
     ::setenv("KELVORAN_PRINTER", "/dev/usb/lp0", 1);
     EXPECT_EQ(PrinterSettings::fromEnvironment().path, "/dev/usb/lp0");
@@ -452,6 +479,49 @@ TEST(ErrorNumberForErrno, MapsHostFailures) {
     EXPECT_EQ(errorNumberForErrno(ENOENT, FileAction::writing), err::pathNotFound);
     EXPECT_EQ(errorNumberForErrno(ENOTDIR, FileAction::reading), err::pathNotFound);
     EXPECT_EQ(errorNumberForErrno(EIO, FileAction::reading), err::deviceIoError);
+}
+
+}  // namespace
+}  // namespace kelvoran
+
+namespace kelvoran {
+namespace {
+
+// Past the file size limit a write fails as a full disk; the old file and the
+// directory stay as they were. SIGXFSZ is ignored, as the program does.
+TEST_F(ChannelsTest, AFileSizeLimitIsADiskFullAndKeepsTheOldFile) {
+    putFile("BIG.RPT", "old");
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    Channels channels(screen_, files_);
+    channels.open("BIG.RPT", 1, ChannelMode::writing);
+    const int error = runErrorOf([&] {
+        for (int i = 0; i < 2000; ++i) channels.write(1, std::string(79, 'r'), true);
+        channels.close(1);
+    });
+    channels.discardAll();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(error, err::diskFull);
+    EXPECT_EQ(fileBytes("BIG.RPT"), "old");
+    EXPECT_EQ(entries(), std::set<std::string>{"BIG.RPT"});
+}
+
+// Saving through a link would replace the link or write where it points:
+// refused, and both stay.
+TEST_F(ChannelsTest, ALinkIsNeitherReplacedNorWrittenThrough) {
+    putFile("TARGET.TXT", "old");
+    fs::create_symlink("TARGET.TXT", "LINK.TXT");
+    Channels channels(screen_, files_);
+    EXPECT_EQ(runErrorOf([&] { channels.open("LINK.TXT", 1, ChannelMode::writing); }), err::pathFileAccess);
+    EXPECT_EQ(runErrorOf([&] { channels.open("LINK.TXT", 1, ChannelMode::reading); }), err::pathFileAccess);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("LINK.TXT")));
+    EXPECT_EQ(fileBytes("TARGET.TXT"), "old");
+    EXPECT_EQ(entries(), (std::set<std::string>{"LINK.TXT", "TARGET.TXT"}));
 }
 
 }  // namespace

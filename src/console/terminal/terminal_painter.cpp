@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/terminal/cp437.hpp"
+#include "console/cp437.hpp"
 
 namespace kelvoran {
 

@@ -5,36 +5,12 @@
 set -u
 
 program=$(realpath "$1")
-export LC_ALL=C.UTF-8
-unset TMUX
-work=$(mktemp -d)
-export TMUX_TMPDIR=$work
+source "$(dirname "$0")/../../support/tmux.sh"
+tmux_setup first-run
 mkdir "$work/data"
-socket="kelvoran-first-run-$$"
-printf 'set -g escape-time 0\nset -g status off\n' >"$work/tmux.conf"
-tm() { tmux -u -L "$socket" -f "$work/tmux.conf" "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+expect() { expect_row run "$1" "$2"; }
 
-failures=0
-pass() { echo "PASS: $1"; }
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
-
-screen() { tm capture-pane -p -t run; }
-# Waits up to five seconds for the screen to show the text.
-shows() {
-    local i
-    for i in $(seq 250); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.02
-    done
-    return 1
-}
-expect() {
-    if shows "$2"; then pass "$1"; else fail "$1: '$2' not on the screen"; screen; fi
-}
-
-tm new-session -d -s run -x 80 -y 25 -c "$work/data" \
-    "sh -c '\"\$0\"; echo \"ended with status \$?\"; exec sleep 3600' '$program'"
+start_in_shell run 80 25 "$program" "$work/data"
 
 expect "welcome screen" "<<< Press any key to continue >>>"
 tm send-keys -t run Space
@@ -68,5 +44,4 @@ fi
 lines=$(tr -cd '\n' <"$work/data/FORDTAUR.90" | wc -c)
 [ "$lines" = 102 ] && pass "car file of 102 lines" || fail "car file of 102 lines: $lines"
 
-echo "first run: $failures failed"
-[ "$failures" -eq 0 ]
+tmux_finish "first run"

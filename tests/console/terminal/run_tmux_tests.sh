@@ -9,92 +9,9 @@ set -u
 driver=$(realpath "$1")
 program=$(realpath "$2")
 
-export LC_ALL=C.UTF-8
-unset TMUX
-work=$(mktemp -d)
-export TMUX_TMPDIR=$work
-socket="kelvoran-test-$$"
-terminal_type=tmux-256color
-infocmp "$terminal_type" >/dev/null 2>&1 || terminal_type=screen
-cat >"$work/tmux.conf" <<EOF
-set -g default-terminal $terminal_type
-set -g escape-time 0
-set -g status off
-EOF
-
-tm() { tmux -u -L "$socket" -f "$work/tmux.conf" "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-failures=0
-pass() { echo "PASS: $1"; }
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
-check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1 (expected '$3', got '$2')"; fi; }
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-screen_text() { tm capture-pane -p -t "$1"; }
-# Row n (1-based) of the pane, with its colours as escape sequences.
-screen_row_sgr() { tm capture-pane -p -e -t "$1" -S $(($2 - 1)) -E $(($2 - 1)); }
-pane() { tm display -p -t "$1" "$2"; }
-
-# Waits until the pane shows the fixed text (rows joined by blanks); false after
-# the deadline.
-wait_for_text() {
-    local session=$1 text=$2 seconds=${3:-10}
-    local deadline=$(($(now_ms) + seconds * 1000))
-    while [ "$(now_ms)" -lt "$deadline" ]; do
-        screen_text "$session" | tr '\n' ' ' | tr -s ' ' | grep -qF -- "$text" && return 0
-        sleep 0.02
-    done
-    return 1
-}
-
-wait_for_format() {
-    local session=$1 format=$2 value=$3 seconds=${4:-10}
-    local deadline=$(($(now_ms) + seconds * 1000))
-    while [ "$(now_ms)" -lt "$deadline" ]; do
-        [ "$(pane "$session" "$format")" = "$value" ] && return 0
-        sleep 0.02
-    done
-    return 1
-}
-
-# Runs a binary under a shell that stays, so that what the binary leaves in the
-# terminal can be seen after it has ended: its exit status follows on a line.
-start_in_shell() {
-    local session=$1 width=$2 height=$3 binary=$4 directory=${5:-$work}
-    tm new-session -d -s "$session" -x "$width" -y "$height" -c "$directory" \
-        "sh -c '\"\$0\"; echo \"ended with status \$?\"; exec sleep 3600' '$binary'"
-}
+source "$(dirname "$0")/../../support/tmux.sh"
+tmux_setup terminal
 start_driver() { start_in_shell "$1" "${2:-80}" "${3:-25}" "$driver"; }
-
-# The binary run by the shell of the session's pane.
-child_pid() {
-    local shell_pid stat pid comm state ppid rest
-    shell_pid=$(pane "$1" '#{pane_pid}')
-    for stat in /proc/[0-9]*/stat; do
-        read -r pid comm state ppid rest <"$stat" 2>/dev/null || continue
-        [ "$ppid" = "$shell_pid" ] && echo "$pid" && return 0
-    done
-    return 1
-}
-
-# Waits for the binary to end; prints its exit status.
-wait_for_end() {
-    wait_for_text "$1" "ended with status" 5 || return 1
-    screen_text "$1" | sed -n 's/^ended with status \([0-9]*\).*/\1/p'
-}
-
-# After the end: the terminal as the binary left it, and its status.
-check_given_back() {
-    local session=$1 what=$2 expected_status=$3 status
-    if ! status=$(wait_for_end "$session"); then
-        fail "$what: ends"
-        return
-    fi
-    check "$what: exit status" "$status" "$expected_status"
-    check "$what: alternate screen off, cursor visible" "$(pane "$session" '#{alternate_on} #{cursor_flag}')" "0 1"
-}
 
 # The driver shows "key <count>: <codes>" for the last key.
 key_count() { screen_text "$1" | sed -n 's/^ *key \([0-9]*\):.*/\1/p' | head -n 1; }
@@ -292,9 +209,4 @@ else
 fi
 
 echo
-if [ $failures -eq 0 ]; then
-    echo "all real-terminal checks passed"
-    exit 0
-fi
-echo "$failures real-terminal check(s) failed"
-exit 1
+tmux_finish "real terminal"

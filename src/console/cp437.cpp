@@ -1,4 +1,4 @@
-#include "console/terminal/cp437.hpp"
+#include "console/cp437.hpp"
 
 #include <array>
 
@@ -57,6 +57,24 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
         if (cp437ToUnicode(static_cast<std::uint8_t>(code)) == character) return static_cast<std::uint8_t>(code);
     }
     return std::nullopt;
+}
+
+std::string cp437ToUtf8(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const char32_t u = cp437ToUnicode(static_cast<std::uint8_t>(c));
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
 }
 
 }  // namespace kelvoran

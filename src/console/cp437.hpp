@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace kelvoran {
 
@@ -12,6 +14,9 @@ char32_t cp437ToUnicode(std::uint8_t code);
 
 // What to draw for a code: its character, with 0 and 255 as a plain blank.
 char32_t cp437Glyph(std::uint8_t code);
+
+// The text in UTF-8, each code as the character it stands for.
+std::string cp437ToUtf8(std::string_view text);
 
 // The code of a typed character, none when code page 437 has no such glyph.
 // Control characters (below U+0020) are not typed glyphs and give none.

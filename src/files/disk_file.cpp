@@ -1,0 +1,113 @@
+#include "files/disk_file.hpp"
+
+#include "errors/errors.hpp"
+#include "files/host_files.hpp"
+
+namespace kelvoran {
+
+namespace {
+constexpr char endOfFile = 26;
+// Buffered bytes beyond this are handed on before the close.
+constexpr std::size_t flushThreshold = 64 * 1024;
+// The longest text one item may hold; a longer one is a damaged file.
+constexpr std::size_t maxItemBytes = 32767;
+
+void requireItemFits(const std::string& item) {
+    if (item.size() > maxItemBytes) raiseError(err::overflow);
+}
+}  // namespace
+
+DiskWriter::DiskWriter(HostFiles& files, std::string name) : files_(files), name_(std::move(name)) {
+    if (const int error = files_.createTemporary(name_, temporaryName_, fd_); error != 0) {
+        fd_ = -1;
+        temporaryName_.clear();
+        raiseError(errorNumberForErrno(error, FileAction::writing));
+    }
+}
+
+DiskWriter::~DiskWriter() {
+    if (fd_ >= 0) files_.close(fd_);
+    if (!temporaryName_.empty()) files_.remove(temporaryName_);
+}
+
+void DiskWriter::put(std::string_view bytes) {
+    if (failure_ != 0) raiseError(failure_);
+    pending_.append(bytes);
+    if (pending_.size() >= flushThreshold) flushPending();
+}
+
+void DiskWriter::flushPending() {
+    if (const int error = files_.write(fd_, pending_); error != 0) {
+        failure_ = errorNumberForErrno(error, FileAction::writing);
+        raiseError(failure_);
+    }
+    pending_.clear();
+}
+
+void DiskWriter::finish() {
+    if (failure_ != 0) return;
+    flushPending();
+    int error = files_.sync(fd_);
+    const int closeError = files_.close(fd_);
+    fd_ = -1;
+    if (error == 0) error = closeError;
+    if (error == 0) error = files_.rename(temporaryName_, name_);
+    if (error != 0) {
+        failure_ = errorNumberForErrno(error, FileAction::writing);
+        raiseError(failure_);
+    }
+    temporaryName_.clear();
+}
+
+DiskReader::DiskReader(HostFiles& files, const std::string& name) {
+    if (const int error = files.readFile(name, input_); error != 0)
+        raiseError(errorNumberForErrno(error, FileAction::reading));
+}
+
+bool DiskReader::atEnd() const { return position_ >= input_.size() || input_[position_] == endOfFile; }
+
+// One item's bytes: blanks skipped, a quoted text or a run up to a comma or
+// carriage return (a number also stops at a blank), then its separator consumed.
+std::string DiskReader::readItem(bool number) {
+    while (!atEnd() && input_[position_] == ' ') ++position_;
+    if (atEnd()) raiseError(err::inputPastEnd);
+    std::string item;
+    bool skipBlanksAfter = false;
+    if (!number && input_[position_] == '"') {
+        ++position_;
+        while (!atEnd() && input_[position_] != '"') {
+            item += input_[position_++];
+            requireItemFits(item);
+        }
+        if (!atEnd()) {
+            ++position_;
+            skipBlanksAfter = true;
+        }
+    } else {
+        for (; !atEnd(); ++position_) {
+            const char c = input_[position_];
+            if (c == ',' || c == '\r') break;
+            if (number && c == ' ') {
+                skipBlanksAfter = true;
+                break;
+            }
+            if (c == '\0' || (!number && c == '\n')) continue;
+            item += c;
+            requireItemFits(item);
+        }
+        if (!number) item.erase(item.find_last_not_of(' ') + 1);
+    }
+    if (skipBlanksAfter) {
+        while (!atEnd() && input_[position_] == ' ') ++position_;
+    }
+    if (atEnd()) return item;
+    if (input_[position_] == ',') {
+        ++position_;
+    } else if (input_[position_] == '\r') {
+        ++position_;
+        if (position_ < input_.size() && input_[position_] == '\n') ++position_;
+    }
+    return item;
+}
+
+}  // namespace kelvoran

@@ -1,0 +1,131 @@
+#include "program/command_line.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <functional>
+
+#include "console/headless_backend.hpp"
+#include "directory/car_file.hpp"
+#include "directory/directory_file.hpp"
+#include "errors/errors.hpp"
+#include "files/host_files.hpp"
+#include "program/schedule_export.hpp"
+
+#ifndef KELVORAN_VERSION
+#define KELVORAN_VERSION "unknown"
+#endif
+
+namespace kelvoran {
+
+namespace {
+
+constexpr const char* usage =
+    "Usage: kelvoran                 keep the maintenance schedule of up to ten cars\n"
+    "       kelvoran export [--car N]\n"
+    "                                the schedule of car N, or of every car, as CSV\n"
+    "       kelvoran --help | --version\n"
+    "The data files are in the current directory.\n";
+
+struct UsageError {};
+
+// What the command works on: the data of the current directory, without a terminal.
+struct Headless {
+    HeadlessBackend backend;
+    Console console{backend};
+    Program program{console, systemHostFiles()};
+};
+
+int numberArgument(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) throw UsageError{};
+    return value;
+}
+
+// The value of "--name VALUE" among the arguments after the command.
+std::optional<int> option(const std::vector<std::string>& arguments, const std::string& name) {
+    std::optional<int> value;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] != name) continue;
+        if (i + 1 >= arguments.size() || value) throw UsageError{};
+        value = numberArgument(arguments[++i]);
+    }
+    return value;
+}
+
+void requireOnly(const std::vector<std::string>& arguments, std::initializer_list<const char*> options) {
+    for (std::size_t i = 1; i < arguments.size(); i += 2) {
+        if (std::find(options.begin(), options.end(), arguments[i]) == options.end()) throw UsageError{};
+    }
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "kelvoran: %s\n", message.c_str());
+    return 1;
+}
+
+// Runs work on the data; a file that is missing or damaged is named with what was wrong.
+int withData(const std::function<void(Program&)>& work) {
+    Headless headless;
+    Program& program = headless.program;
+    std::string file = directoryFileName;
+    try {
+        loadDirectory(program);
+        file.clear();
+        work(program);
+    } catch (const RunError& error) {
+        if (file.empty()) {
+            CurrentCar car = program.state.car;
+            file = carFileName(car);
+        }
+        if (error.number() == err::fileNotFound) return fail(file + ": not found");
+        return fail(file + ": " + (error.number() == err::inputPastEnd || error.number() == err::overflow ? "damaged: " : "") +
+                    errorMessage(error.number()));
+    }
+    return 0;
+}
+
+int chosenCar(Program& program, std::optional<int> car) {
+    const int count = program.state.directory.count;
+    if (car && (*car < 1 || *car > count)) {
+        throw std::out_of_range("there is no car " + std::to_string(*car) + " in the directory (it lists " +
+                                std::to_string(count) + ")");
+    }
+    return car.value_or(0);
+}
+
+int exportCommand(const std::vector<std::string>& arguments) {
+    requireOnly(arguments, {"--car"});
+    const std::optional<int> car = option(arguments, "--car");
+    try {
+        return withData([&](Program& program) {
+            const std::string csv = exportSchedules(program, chosenCar(program, car));
+            std::fwrite(csv.data(), 1, csv.size(), stdout);
+        });
+    } catch (const std::out_of_range& error) {
+        return fail(error.what());
+    }
+}
+
+}  // namespace
+
+std::optional<int> runCommandLine(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) return std::nullopt;
+    const std::string& command = arguments.front();
+    try {
+        if (command == "--help" || command == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (command == "--version") {
+            std::printf("kelvoran %s\n", KELVORAN_VERSION);
+            return 0;
+        }
+        if (command == "export") return exportCommand(arguments);
+    } catch (const UsageError&) {
+    }
+    std::fputs(usage, stderr);
+    return 2;
+}
+
+}  // namespace kelvoran

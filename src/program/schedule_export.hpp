@@ -1,0 +1,20 @@
+// The schedules as CSV for spreadsheets: a header row, fields quoted where
+// needed, CR LF line ends, texts in UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/program_context.hpp"
+
+namespace kelvoran {
+
+// One CSV field: quoted, with its quotes doubled, when it holds a comma, a
+// double quote or a line end.
+std::string csvField(std::string_view text);
+
+// The schedule of entry `number` of the loaded directory, or of every car when
+// number is 0. Loads the car files; raises the error of a missing or damaged one.
+std::string exportSchedules(Program& program, int number);
+
+}  // namespace kelvoran

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Kills the program with SIGKILL at each save point (the sync and the rename of
+# every file it replaces, the removal of a deleted car's file) and checks that
+# every data file then holds its old or its new content, whole, and that the
+# next start removes the temporary files and runs normally.
+# Usage: kill_points.sh <kelvoran>
+set -u
+
+program=$(realpath "$1")
+source "$(dirname "$0")/../support/tmux.sh"
+tmux_setup kill-points
+command -v strace >/dev/null || { echo "SKIP: strace is not installed"; exit 0; }
+strace -o /dev/null true 2>/dev/null || { echo "SKIP: strace cannot trace here"; exit 0; }
+
+# The keys of each scenario, ending on the status screen or the directory.
+first_run() { send Space; wait_row "Car Make:"; send Ford Enter Taurus Enter 1990 Enter 900 Enter; }
+save_on_f7() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 1500 Enter; wait_row "{F7}=DIRECTORY"; send F7; }
+add_second() { send Space; wait_row "Directory of Vehicles"; send IC; wait_row "Car Make:"; send Saab Enter 900 Enter 1979 Enter 1200 Enter; }
+delete_second() { send Space; wait_row "Directory of Vehicles"; send Down DC; wait_row "Delete (Y/N)?"; send y; }
+
+send() { tm send-keys -t run "$@"; }
+wait_row() { wait_for_row_text run "$1" 5 || { fail "$scenario: '$1' did not show"; screen_text run; }; }
+
+# A data directory with one car, or none for the first run.
+lay_out() {
+    rm -rf "$work/data" && mkdir "$work/data"
+    [ "$1" = first_run ] && return
+    printf ' 1 \r\nFORD\r\nTAURUS\r\n1990\r\n' >"$work/data/KELVORAN.CFG"
+    # Numbers without the blanks this program writes around them: every save changes the bytes.
+    for i in $(seq 17); do printf 'Item %d\r\n7500\r\n\r\n900\r\n\r\n0\r\n' "$i"; done >"$work/data/FORDTAUR.90"
+    if [ "$1" = delete_second ]; then
+        printf ' 2 \r\nFORD\r\nTAURUS\r\n1990\r\nSAAB\r\n900_\r\n1979\r\n' >"$work/data/KELVORAN.CFG"
+        cp "$work/data/FORDTAUR.90" "$work/data/SAAB900_.79"
+    fi
+}
+
+# Runs the scenario, under strace when a kill point is given, until the program
+# ends or is killed.
+run_scenario() {
+    local kill=${1:-}
+    local launcher="$work/launch.sh"
+    if [ -n "$kill" ]; then
+        printf '#!/bin/sh\nexec strace -f -o /dev/null -e trace=%s -e inject=%s:signal=SIGKILL:when=%s "%s"\n' \
+            "${kill%%:*}" "${kill%%:*}" "${kill#*:}" "$program" >"$launcher"
+    else
+        printf '#!/bin/sh\nexec "%s"\n' "$program" >"$launcher"
+    fi
+    chmod +x "$launcher"
+    tm kill-session -t run 2>/dev/null
+    start_in_shell run 80 25 "$launcher" "$work/data"
+    wait_row "<<< Press any key to continue >>>"
+    "$scenario"
+    sleep 0.3
+    send Escape
+    status=$(wait_for_end run) || { send Escape; status=$(wait_for_end run); }
+}
+
+snapshot() { (cd "$1" && for f in *; do [ -f "$f" ] && echo "$f $(md5sum <"$f" | cut -c1-32)"; done); }
+
+kills=0
+for scenario in first_run save_on_f7 add_second delete_second; do
+    lay_out "$scenario"; old=$(snapshot "$work/data")
+    run_scenario; new=$(snapshot "$work/data")
+    [ "$old" != "$new" ] || fail "$scenario: the scenario changes some file"
+    for kill in fsync:1 fsync:2 rename:1 rename:2 unlink:1; do
+        lay_out "$scenario"
+        run_scenario "$kill"
+        if [ "$status" != 137 ]; then
+            echo "(not reached: $scenario, kill at $kill)"
+            continue
+        fi
+        kills=$((kills + 1))
+        ok=1
+        for f in "$work/data"/* "$work/data"/.kelvoran-*; do
+            [ -f "$f" ] || continue
+            name=$(basename "$f")
+            case $name in .kelvoran-*) continue ;; esac
+            line="$name $(md5sum <"$f" | cut -c1-32)"
+            grep -qxF "$line" <<<"$old"$'\n'"$new" || { ok=0; fail "$scenario, kill at $kill: $name is neither old nor new"; }
+        done
+        # The next start cleans up and runs.
+        tm kill-session -t run 2>/dev/null
+        start_in_shell run 80 25 "$program" "$work/data"
+        if wait_for_row_text run "<<< Press any key to continue >>>" 5; then
+            left=$(cd "$work/data" && ls -A | grep -c '^\.kelvoran-')
+            [ "$left" = 0 ] || { ok=0; fail "$scenario, kill at $kill: $left temporary file(s) left after the next start"; }
+        else
+            ok=0; fail "$scenario, kill at $kill: the next start does not run"; screen_text run
+        fi
+        [ $ok = 1 ] && pass "$scenario, kill at $kill: every file old or new, the next start clean"
+    done
+done
+
+[ "$kills" -ge 10 ] || fail "only $kills kill points reached"
+echo "$kills kill points reached"
+tmux_finish "kill points"

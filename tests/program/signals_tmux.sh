@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# SIGINT, SIGTERM and SIGHUP on every screen end the program with the terminal
+# given back, the status 128 + the signal, and no data file changed.
+# Usage: signals_tmux.sh <kelvoran>
+set -u
+
+program=$(realpath "$1")
+source "$(dirname "$0")/../support/tmux.sh"
+tmux_setup signals
+
+send() { tm send-keys -t run "$@"; }
+wait_row() { wait_for_row_text run "$1" 5 || { fail "$screen: '$1' did not show"; screen_text run; }; }
+
+# The keys that reach each screen from the welcome screen.
+reach_status() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 1500 Enter; wait_row "{F7}=DIRECTORY"; }
+reach_directory() { send Space; wait_row "Directory of Vehicles"; }
+reach_add_form() { send Space; wait_row "Directory of Vehicles"; send IC; wait_row "Car Make:"; send Sa; }
+reach_mileage_entry() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 12; }
+reach_help() { reach_status; send F1; wait_row "Main Menu Help"; }
+reach_welcome() { :; }
+
+lay_out() {
+    rm -rf "$work/data" && mkdir "$work/data"
+    printf ' 1 \r\nFORD\r\nTAURUS\r\n1990\r\n' >"$work/data/KELVORAN.CFG"
+    for i in $(seq 17); do printf 'Item %d\r\n 7500 \r\n\r\n 900 \r\n\r\n 0 \r\n' "$i"; done >"$work/data/FORDTAUR.90"
+}
+snapshot() { (cd "$work/data" && ls -A && cat -- * 2>/dev/null | md5sum); }
+
+for screen in welcome directory add_form mileage_entry status help; do
+    for signal in INT TERM HUP; do
+        lay_out
+        before=$(snapshot)
+        tm kill-session -t run 2>/dev/null
+        start_in_shell run 80 25 "$program" "$work/data"
+        wait_row "<<< Press any key to continue >>>"
+        "reach_$screen"
+        sleep 0.2
+        kill -s "$signal" "$(child_pid run)"
+        check_given_back run "SIG$signal on the $screen screen" $((128 + $(kill -l "$signal")))
+        check "SIG$signal on the $screen screen: files unchanged" "$(snapshot)" "$before"
+    done
+done
+
+tmux_finish "signals"

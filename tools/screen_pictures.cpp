@@ -1,0 +1,116 @@
+// Renders scripted sessions of the program, run on the in-memory backend, to
+// SVG pictures of the screen as the user saw it: the 16-colour palette and the
+// code page 437 glyphs. The README's pictures come from here.
+// Usage: screen_pictures <output directory>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/cp437.hpp"
+#include "files/host_files.hpp"
+#include "program/run_program.hpp"
+#include "support/data_directory.hpp"
+#include "support/data_files.hpp"
+#include "support/memory_backend.hpp"
+
+using namespace kelvoran;
+
+namespace {
+
+constexpr const char* palette[16] = {"#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa",
+                                     "#aa5500", "#aaaaaa", "#555555", "#5555ff", "#55ff55", "#55ffff",
+                                     "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
+constexpr int cellWidth = 9;
+constexpr int cellHeight = 18;
+
+std::string escaped(const std::string& utf8) {
+    std::string out;
+    for (const char c : utf8) {
+        if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '&') out += "&amp;";
+        else out += c;
+    }
+    return out;
+}
+
+// Runs of cells of one attribute on a row become one rectangle and one text.
+std::string svgOf(const ScreenImage& image) {
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(80 * cellWidth) +
+                      "\" height=\"" + std::to_string(25 * cellHeight) +
+                      "\" font-family=\"DejaVu Sans Mono,Consolas,monospace\" font-size=\"15\">\n";
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80;) {
+            const std::uint8_t attribute = image.at(row, column).attribute;
+            int end = column;
+            std::string text;
+            while (end <= 80 && image.at(row, end).attribute == attribute)
+                text += static_cast<char>(image.at(row, end++).code);
+            const int x = (column - 1) * cellWidth, y = (row - 1) * cellHeight;
+            svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+                   std::to_string((end - column) * cellWidth) + "\" height=\"" + std::to_string(cellHeight) +
+                   "\" fill=\"" + palette[(attribute >> 4) & 7] + "\"/>";
+            if (text.find_first_not_of(' ') != std::string::npos) {
+                svg += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y + 14) +
+                       "\" textLength=\"" + std::to_string((end - column) * cellWidth) + "\" fill=\"" +
+                       palette[attribute & 15] + "\" xml:space=\"preserve\">" + escaped(cp437ToUtf8(text)) + "</text>";
+            }
+            svg += "\n";
+            column = end;
+        }
+    }
+    return svg + "</svg>\n";
+}
+
+struct Scene {
+    const char* file;
+    std::function<void(MemoryBackend&)> keys;  // from the welcome screen on
+};
+
+// The typical run: a car serviced at 900 miles, now at 8400.
+void layOut() {
+    kelvoran::testing::writeFile("KELVORAN.CFG", kelvoran::testing::directoryBytes({{"FORD", "TAURUS", "1990"}, {"HONDA", "CIVIC", "88"}}));
+    std::string ford = kelvoran::testing::carFileBytes(900);
+    kelvoran::testing::writeFile("FORDTAUR.90", ford);
+    kelvoran::testing::writeFile("HONDCIVI.88", kelvoran::testing::carFileBytes(12000));
+}
+
+void typeLine(MemoryBackend& backend, const std::string& text) {
+    backend.type(text);
+    backend.press(keys::enter);
+}
+
+const std::vector<Scene> scenes = {
+    {"directory.svg", [](MemoryBackend& b) { b.press(" "); }},
+    {"status.svg", [](MemoryBackend& b) { b.press(" "); b.press(keys::enter); typeLine(b, "8400"); }},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: screen_pictures <output directory>\n");
+        return 2;
+    }
+    const std::filesystem::path output = std::filesystem::absolute(argv[1]);
+    std::filesystem::create_directories(output);
+    for (const Scene& scene : scenes) {
+        kelvoran::testing::DataDirectory directory;
+        layOut();
+        MemoryBackend backend;
+        backend.keysAfterRender = true;
+        Console console(backend);
+        Program program(console, systemHostFiles(), PrinterSettings{(directory.path() / "printer.out").string()});
+        scene.keys(backend);
+        try {
+            runProgram(program);
+        } catch (const KeysExhausted&) {
+            // The scene ends where the program waits for the next key.
+        }
+        std::ofstream(output / scene.file, std::ios::binary) << svgOf(backend.shown());
+    }
+    return 0;
+}
