@@ -19,11 +19,8 @@ bool recoverFrom(Program& program, int number) {
     // An error that escapes the recovery finds the flag still set and takes the
     // default end.
     program.route.handling = true;
-    bool recovered = true;
-    if (number == err::fileNotFound)
-        recovered = program.route.recovery.fileNotFound(program);
-    else
-        program.route.recovery.printerFault(program);
+    const bool recovered = number == err::fileNotFound ? program.route.recovery.fileNotFound(program)
+                                                       : program.route.recovery.printerFault(program);
     program.route.handling = false;
     return recovered;
 }
@@ -64,6 +61,9 @@ int runGuarded(Program& program, const std::function<void()>& body) {
             body();
         } catch (const RunError& error) {
             handleError(program, error.number());
+        } catch (const PrinterGivenUp&) {
+            // Only the print menu gives the printer up; anywhere else the fault stays unrecovered.
+            handleError(program, err::deviceFault);
         }
     } catch (const ProgramEnd& end) {
         return finishRun(program, end);

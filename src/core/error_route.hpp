@@ -14,13 +14,17 @@ namespace kelvoran {
 // directory screen is shown again instead of retrying for ever.
 struct BackToDirectory {};
 
+// Thrown when the printer dialogue was left with Escape: the report set that is
+// printing is given up, since the printer may never come online from here.
+struct PrinterGivenUp {};
+
 void armErrorRoute(Program& program);
 
 // True when the route takes this error to a recovery and a retry.
 bool isRecoverable(const Program& program, int number);
 
 // Runs the recovery of a routed error number (53 or 25) once; false when there
-// was nothing to recover (the add-car form added no car).
+// was nothing to recover (the add-car form added no car, the printer was given up).
 bool recoverFrom(Program& program, int number);
 
 // Shows "<n> in line 0" and stops the program.
@@ -41,7 +45,9 @@ decltype(auto) retrying(Program& program, Step&& step) {
             return step();
         } catch (const RunError& error) {
             if (!isRecoverable(program, error.number())) throw;
-            if (!recoverFrom(program, error.number())) throw BackToDirectory{};
+            if (recoverFrom(program, error.number())) continue;
+            if (error.number() == err::deviceFault) throw PrinterGivenUp{};
+            throw BackToDirectory{};
         }
     }
 }

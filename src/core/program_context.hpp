@@ -14,8 +14,9 @@ struct Program;
 struct Recovery {
     // A file was not found: the add-car form; true when it added a car.
     bool (*fileNotFound)(Program&) = nullptr;
-    // The printer faulted: the printer-not-online dialogue.
-    void (*printerFault)(Program&) = nullptr;
+    // The printer faulted: the printer-not-online dialogue; false when the user
+    // gave the printer up.
+    bool (*printerFault)(Program&) = nullptr;
 };
 
 struct ErrorRouteState {

@@ -22,18 +22,27 @@ void enterCurrentMileage(Program& program) {
     screen.writeText(",");
     screen.writeText(car.year, true);
 
-    car.lastKnownMileage = std::max_element(state.schedule.begin(), state.schedule.end(),
-                                            [](const MaintenanceItem& a, const MaintenanceItem& b) {
-                                                return a.lastMileage < b.lastMileage;
-                                            })->lastMileage;
+    car.lastKnownMileage = lastKnownMileage(state);
     screen.moveCursor(5, 25);
     screen.writeText("Last known Mileage: ");
     screen.writeText(printItem(car.lastKnownMileage), true);
 
     screen.moveCursor(6, 25);
-    const std::int32_t answer = lineInputNumber(program.console, "Current Mileage is:  ");
+    setCurrentMileage(state, lineInputNumber(program.console, "Current Mileage is:  "));
+}
+
+std::int32_t lastKnownMileage(const ProgramState& state) {
+    return std::max_element(state.schedule.begin(), state.schedule.end(),
+                            [](const MaintenanceItem& a, const MaintenanceItem& b) {
+                                return a.lastMileage < b.lastMileage;
+                            })->lastMileage;
+}
+
+void setCurrentMileage(ProgramState& state, std::int32_t reading) {
+    CurrentCar& car = state.car;
+    car.lastKnownMileage = lastKnownMileage(state);
     // A reading below what the schedule already knows cannot be right.
-    car.currentMileage = answer == 0 || answer < car.lastKnownMileage ? car.lastKnownMileage : answer;
+    car.currentMileage = reading == 0 || reading < car.lastKnownMileage ? car.lastKnownMileage : reading;
     for (MaintenanceItem& item : state.schedule)
         item.milesSinceService = milesSince(car.currentMileage, item.lastMileage);
 }

@@ -98,6 +98,12 @@ void Channels::open(std::string_view name, int number, ChannelMode mode) {
     slots_[number] = std::move(slot);
 }
 
+void Channels::attach(int number, std::unique_ptr<ChannelTarget> target) {
+    requireNumber(number);
+    if (slots_[number]) raiseError(err::fileAlreadyOpen);
+    slots_[number] = std::make_unique<Slot>(Slot{ChannelMode::writing, "", std::move(target)});
+}
+
 void Channels::close(int number) {
     requireNumber(number);
     // The channel is closed whatever its completion reports.

@@ -8,8 +8,13 @@
 #include "directory/car_file.hpp"
 #include "directory/directory_file.hpp"
 #include "errors/errors.hpp"
+#include "directory/mileage_entry.hpp"
 #include "files/host_files.hpp"
+#include "files/output_stream.hpp"
 #include "program/schedule_export.hpp"
+#include "reports/print_menu.hpp"
+#include "reports/report_frame.hpp"
+#include "reports/reports.hpp"
 
 #ifndef KELVORAN_VERSION
 #define KELVORAN_VERSION "unknown"
@@ -21,6 +26,9 @@ namespace {
 
 constexpr const char* usage =
     "Usage: kelvoran                 keep the maintenance schedule of up to ten cars\n"
+    "       kelvoran report KIND [--car N] [--mileage M]\n"
+    "                                a report as the report file holds it; KIND is\n"
+    "                                extended, configuration, overdue or all\n"
     "       kelvoran export [--car N]\n"
     "                                the schedule of car N, or of every car, as CSV\n"
     "       kelvoran --help | --version\n"
@@ -107,6 +115,43 @@ int exportCommand(const std::vector<std::string>& arguments) {
     }
 }
 
+using Report = void (*)(Program&);
+
+std::vector<Report> reportsNamed(const std::string& kind) {
+    if (kind == "extended") return {extendedReport};
+    if (kind == "configuration") return {configurationReport};
+    if (kind == "overdue") return {overdueReport};
+    if (kind == "all") return {extendedReport, configurationReport, overdueReport};
+    throw UsageError{};
+}
+
+// The bytes the Disk destination writes into the report file, on standard
+// output instead, for the chosen car at the given mileage.
+int reportCommand(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 2) throw UsageError{};
+    const std::vector<Report> reports = reportsNamed(arguments[1]);
+    const std::vector<std::string> options(arguments.begin() + 1, arguments.end());
+    requireOnly(options, {"--car", "--mileage"});
+    const std::optional<int> car = option(options, "--car");
+    const std::optional<int> mileage = option(options, "--mileage");
+    try {
+        return withData([&](Program& program) {
+            ProgramState& state = program.state;
+            const DirectoryEntry& entry = state.entry(chosenCar(program, car.value_or(1)));
+            state.car = {entry.make, entry.model, entry.year};
+            loadCarFile(program);
+            setCurrentMileage(state, mileage.value_or(0));
+            CurrentCar named = state.car;
+            state.reportDestination = reportFileName(carFileName(named));
+            program.channels.attach(reportChannel, std::make_unique<OutputStream>(systemHostFiles(), 1));
+            for (const Report report : reports) report(program);
+            program.channels.close(reportChannel);
+        });
+    } catch (const std::out_of_range& error) {
+        return fail(error.what());
+    }
+}
+
 }  // namespace
 
 std::optional<int> runCommandLine(const std::vector<std::string>& arguments) {
@@ -122,6 +167,7 @@ std::optional<int> runCommandLine(const std::vector<std::string>& arguments) {
             return 0;
         }
         if (command == "export") return exportCommand(arguments);
+        if (command == "report") return reportCommand(arguments);
     } catch (const UsageError&) {
     }
     std::fputs(usage, stderr);

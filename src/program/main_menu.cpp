@@ -10,6 +10,7 @@
 #include "directory/directory_screen.hpp"
 #include "editing/configuration_editor.hpp"
 #include "editing/maintenance_update.hpp"
+#include "reports/print_menu.hpp"
 
 namespace kelvoran {
 
@@ -45,7 +46,10 @@ void dispatchExtended(Program& program, int scanCode) {
         saveCarFile(program);
         directoryScreen(program);
         break;
-    default:  // F9 comes with its screen; other keys do nothing
+    case scan::f9:
+        printMenu(program, carFileName(program.state.car));
+        break;
+    default:  // other keys do nothing
         break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/keys.hpp"
 #include "text/text_ops.hpp"
 
 namespace kelvoran {
@@ -13,7 +14,7 @@ const std::string notOnline =
 
 void waitHundredths(Program& program, int n) { program.console.sleep(n / 100.0); }
 
-void printerNotOnline(Program& program) {
+bool printerNotOnline(Program& program) {
     Screen& screen = program.screen;
     const int length = static_cast<int>(notOnline.size());
     screen.setColours(15, 4);
@@ -22,7 +23,7 @@ void printerNotOnline(Program& program) {
     for (;;) {
         int start = 1, column = 80, count = 1;
         for (int step = 1; step <= length; ++step) {
-            if (!program.console.readKey().empty()) return;
+            if (const std::string key = program.console.readKey(); !key.empty()) return key != keys::escape;
             screen.moveCursor(24, column);
             screen.writeText(middlePart(notOnline, start, count));
             ++count;

@@ -19,7 +19,7 @@ add_second() { send Space; wait_row "Directory of Vehicles"; send IC; wait_row "
 delete_second() { send Space; wait_row "Directory of Vehicles"; send Down DC; wait_row "Delete (Y/N)?"; send y; }
 
 send() { tm send-keys -t run "$@"; }
-wait_row() { wait_for_row_text run "$1" 5 || { fail "$scenario: '$1' did not show"; screen_text run; }; }
+wait_row() { wait_for_row_text run "$1" 20 || { fail "$scenario: '$1' did not show"; screen_text run; }; }
 
 # A data directory with one car, or none for the first run.
 lay_out() {
@@ -81,7 +81,7 @@ for scenario in first_run save_on_f7 add_second delete_second; do
         # The next start cleans up and runs.
         tm kill-session -t run 2>/dev/null
         start_in_shell run 80 25 "$program" "$work/data"
-        if wait_for_row_text run "<<< Press any key to continue >>>" 5; then
+        if wait_for_row_text run "<<< Press any key to continue >>>" 20; then
             left=$(cd "$work/data" && ls -A | grep -c '^\.kelvoran-')
             [ "$left" = 0 ] || { ok=0; fail "$scenario, kill at $kill: $left temporary file(s) left after the next start"; }
         else

@@ -109,3 +109,65 @@ TEST_F(CommandLine, MissingOrDamagedFilesAreNamed) {
 
 }  // namespace
 }  // namespace kelvoran
+
+#include "console/system_clock.hpp"
+#include "support/program_fixture.hpp"
+
+namespace kelvoran {
+namespace {
+
+// The command-line report holds exactly what the Disk destination writes for
+// the same car, mileage and date, and changes no file.
+class CommandLineReport : public testing::ProgramFixture {
+protected:
+    // The report file that F9, the kind's key and D write at this mileage.
+    std::string diskReport(const std::string& kindKey, const std::string& car, const std::string& mileage) {
+        backend.date = systemToday();
+        backend.press(" ");
+        for (int i = 1; i < std::stoi(car); ++i) backend.press(keys::down);
+        backend.press(keys::enter);
+        backend.type(mileage);
+        pressAll({keys::enter, keys::f9, kindKey, "D", "k"});
+        EXPECT_EQ(run(), -1);
+        const std::string name = car == "1" ? "FORDTAUR.RPT" : "SAAB900_.RPT";
+        const std::string bytes = readFile(name);
+        std::filesystem::remove(name);
+        return bytes;
+    }
+};
+
+TEST_F(CommandLineReport, IsTheReportFileOnStandardOutput) {
+    haveCars({{"FORD", "TAURUS", "1990"}, {"SAAB", "900", "1979"}}, 900);
+    struct Case {
+        const char *kind, *key, *car, *mileage;
+    } cases[] = {{"all", "\0C", "1", "8400"}, {"overdue", "\0A", "2", "1000"}, {"configuration", "\0?", "1", ""},
+                 {"extended", "\0=", "2", "50"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string disk = diskReport(std::string(c.key, 2), c.car, c.mileage);
+        ASSERT_GT(disk.size(), 500u);
+        const auto before = files();
+        std::vector<std::string> arguments = {"report", c.kind, "--car", c.car};
+        if (*c.mileage != '\0') arguments.insert(arguments.end(), {"--mileage", c.mileage});
+        ::testing::internal::CaptureStdout();
+        const std::optional<int> status = runCommandLine(arguments);
+        std::fflush(stdout);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), disk);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(files(), before);
+    }
+}
+
+TEST_F(CommandLineReport, NamesAMissingOrDamagedFile) {
+    haveCars({{"FORD", "TAURUS", "1990"}});
+    writeFile("FORDTAUR.90", testing::carFileBytes(900).substr(0, 50));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runCommandLine({"report", "overdue"}), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvoran: FORDTAUR.90: damaged: Input past end of file\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runCommandLine({"report", "weekly"}), 2);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Usage"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvoran

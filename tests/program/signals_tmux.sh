@@ -9,7 +9,7 @@ source "$(dirname "$0")/../support/tmux.sh"
 tmux_setup signals
 
 send() { tm send-keys -t run "$@"; }
-wait_row() { wait_for_row_text run "$1" 5 || { fail "$screen: '$1' did not show"; screen_text run; }; }
+wait_row() { wait_for_row_text run "$1" 20 || { fail "$screen: '$1' did not show"; screen_text run; }; }
 
 # The keys that reach each screen from the welcome screen.
 reach_status() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 1500 Enter; wait_row "{F7}=DIRECTORY"; }

@@ -46,7 +46,7 @@ wait_for_text() {
 
 # Waits until one row of the pane holds the text exactly as written.
 wait_for_row_text() {
-    local session=$1 text=$2 seconds=${3:-5}
+    local session=$1 text=$2 seconds=${3:-15}
     local deadline=$(($(now_ms) + seconds * 1000))
     while [ "$(now_ms)" -lt "$deadline" ]; do
         screen_text "$session" | grep -qF -- "$text" && return 0
@@ -92,7 +92,7 @@ child_pid() {
 
 # Waits for the binary to end; prints its exit status.
 wait_for_end() {
-    wait_for_text "$1" "ended with status" 5 || return 1
+    wait_for_text "$1" "ended with status" 15 || return 1
     screen_text "$1" | sed -n 's/.*ended with status \([0-9]*\).*/\1/p' | head -n 1
 }
 

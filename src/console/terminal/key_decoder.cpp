@@ -1,5 +1,6 @@
 #include "console/terminal/key_decoder.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "console/cp437.hpp"
@@ -9,12 +10,18 @@ namespace kelvoran {
 namespace {
 
 constexpr char escape = '\x1b';
+constexpr char bell = '\x07';
+constexpr char cancel = '\x18';
+constexpr char substitute = '\x1a';
 // Longer than any key sequence a terminal sends: anything longer is garbage.
 constexpr std::size_t longestSequence = 32;
+// A paste whose end never comes (a terminal that lost it) ends after this much
+// silence, so that Escape and the function keys work again.
+constexpr double pasteSilence = 1.0;
 
 // What the bytes at the front of the buffer make.
 struct Step {
-    enum Kind { key, drop, needMore } kind;
+    enum Kind { key, drop, needMore, stringStart, pasteStart, pasteEnd, lineEnd } kind;
     std::size_t length = 0;
     std::string text;
 };
@@ -22,6 +29,7 @@ struct Step {
 Step key(std::size_t length, std::string text) { return {Step::key, length, std::move(text)}; }
 Step dropped(std::size_t length) { return {Step::drop, length, {}}; }
 Step needMore() { return {Step::needMore, 0, {}}; }
+Step marker(Step::Kind kind, std::size_t length) { return {kind, length, {}}; }
 
 // xterm's modifier parameter is 1 + a bit mask (shift 1, alt 2, ctrl 4).
 bool hasCtrl(int modifier) { return modifier >= 2 && ((modifier - 1) & 4) != 0; }
@@ -79,27 +87,98 @@ int tildeKey(int number) {
     }
 }
 
-// Numeric parameters separated by ';', an empty one as 0; none when another
-// byte (a private marker such as '?' or '<') shows a sequence that is no key.
-std::optional<std::vector<int>> parameters(std::string_view text) {
-    std::vector<int> values{0};
-    for (char c : text) {
-        if (c == ';') {
-            values.push_back(0);
-        } else if (c >= '0' && c <= '9') {
-            if (values.back() > 9999) return std::nullopt;
-            values.back() = values.back() * 10 + (c - '0');
-        } else {
-            return std::nullopt;
+// Numeric parameters separated by ';', each with its sub-parameters after ':'
+// (the key protocols put the shifted key and the event type there).
+class Parameters {
+public:
+    // None when another byte (a private marker such as '?' or '<') shows a
+    // sequence that is no key.
+    static std::optional<Parameters> parse(std::string_view text) {
+        Parameters p;
+        p.fields_.push_back({0});
+        for (char c : text) {
+            if (c == ';') {
+                p.fields_.push_back({0});
+            } else if (c == ':') {
+                p.fields_.back().push_back(0);
+            } else if (c >= '0' && c <= '9') {
+                int& value = p.fields_.back().back();
+                if (value > 9999999) return std::nullopt;  // beyond every Unicode code
+                value = value * 10 + (c - '0');
+            } else {
+                return std::nullopt;
+            }
         }
+        return p;
     }
-    return values;
+
+    std::size_t count() const { return fields_.size(); }
+    // Parameter i, an empty or missing one as 0.
+    int operator[](std::size_t i) const { return sub(i, 0); }
+    int sub(std::size_t i, std::size_t j) const {
+        return i < fields_.size() && j < fields_[i].size() ? fields_[i][j] : 0;
+    }
+    // The modifier of "1;5X" forms, also accepting the old single-parameter "5X".
+    int letterModifier() const { return count() >= 2 ? (*this)[1] : (*this)[0]; }
+    // The event type after the modifier: 1 press, 2 repeat, 3 release.
+    bool isRelease() const { return sub(1, 1) == 3; }
+
+private:
+    std::vector<std::vector<int>> fields_;
+};
+
+Step withLength(Step step, std::size_t length) {
+    step.length = length;
+    return step;
 }
 
-// The modifier of "1;5X" forms, also accepting the old single-parameter "5X".
-int modifierOf(const std::vector<int>& values) {
-    if (values.size() >= 2) return values[1];
-    return values[0];
+Step ordinaryByte(unsigned char byte) {
+    if (byte == 0x7F || byte == 0x08) return key(1, "\b");
+    if (byte == 0) return dropped(1);
+    return key(1, std::string(1, static_cast<char>(byte)));
+}
+
+// The keypad keys of the kitty protocol, KP_0 (57399) to KP_BEGIN (57427).
+constexpr int firstKeypadKey = 57399, lastKeypadKey = 57427;
+
+Step keypadKey(std::size_t length, int code, bool ctrl) {
+    static constexpr std::string_view characters = "0123456789./*-+\r=,";
+    static constexpr int moves[] = {scan::left,   scan::right, scan::up,     scan::down, scan::pageUp, scan::pageDown,
+                                    scan::home,   scan::end,   scan::insert, scan::del,  0};
+    const auto index = static_cast<std::size_t>(code - firstKeypadKey);
+    if (index < characters.size()) return key(length, std::string(1, characters[index]));
+    if (int move = moves[index - characters.size()]) return extended(length, move, ctrl);
+    return dropped(length);
+}
+
+// A key named by its Unicode code, as the CSI u and modifyOtherKeys forms send
+// it: the text a plain terminal sends for the same key. Alt and the other
+// modifiers give the key alone; keys of no text (Shift alone, F13) give nothing.
+Step otherKey(std::size_t length, int code, int shiftedCode, int modifier) {
+    const int mask = modifier >= 1 ? modifier - 1 : 0;
+    const bool shift = (mask & 1) != 0, ctrl = (mask & 4) != 0, capsLock = (mask & 64) != 0;
+    switch (code) {
+        case 13: return key(length, keys::enter);
+        case 27: return key(length, keys::escape);
+        case 9: return shift ? extended(length, scan::shiftTab) : key(length, keys::tab);
+        case 8: case 127: return key(length, keys::backspace);
+        default: break;
+    }
+    if (code >= firstKeypadKey && code <= lastKeypadKey) return keypadKey(length, code, ctrl);
+    if (ctrl && (code == ' ' || (code >= '@' && code <= '_') || (code >= 'a' && code <= 'z'))) {
+        return withLength(ordinaryByte(static_cast<unsigned char>(code & 0x1F)), length);
+    }
+    if (shift && shiftedCode > 0) {
+        code = shiftedCode;
+    } else if (code >= 'a' && code <= 'z' && shift != capsLock) {
+        code -= 'a' - 'A';
+    }
+    if (code >= ' ' && code < 127) return key(length, std::string(1, static_cast<char>(code)));
+    if (code >= 128 && code <= 0x10FFFF) {
+        const auto glyph = unicodeToCp437(static_cast<char32_t>(code));
+        if (glyph && *glyph >= 32 && *glyph != 127) return key(length, std::string(1, static_cast<char>(*glyph)));
+    }
+    return dropped(length);
 }
 
 Step linuxFunctionKey(std::string_view bytes) {
@@ -112,6 +191,8 @@ Step linuxFunctionKey(std::string_view bytes) {
 Step controlSequence(std::string_view bytes) {
     if (bytes.size() < 3) return needMore();
     if (bytes[2] == '[') return linuxFunctionKey(bytes);
+    // An X10 mouse report: button, column and row as one byte each, of any value.
+    if (bytes[2] == 'M') return bytes.size() < 6 ? needMore() : dropped(6);
     std::size_t i = 2;
     while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;
     const std::size_t parametersEnd = i;
@@ -120,12 +201,21 @@ Step controlSequence(std::string_view bytes) {
     const char final = bytes[i];
     const std::size_t length = i + 1;
     if (final < 0x40 || final > 0x7E) return dropped(i);  // cut off by another byte
-    const auto values = parameters(bytes.substr(2, parametersEnd - 2));
-    if (!values || parametersEnd != i) return dropped(length);
-    const bool ctrl = hasCtrl(values->size() >= 2 ? (*values)[1] : 1);
+    const auto parsed = Parameters::parse(bytes.substr(2, parametersEnd - 2));
+    if (!parsed || parametersEnd != i || parsed->isRelease()) return dropped(length);
+    const Parameters& values = *parsed;
+    const bool ctrl = hasCtrl(values.count() >= 2 ? values[1] : 1);
+    if (final == '~' && values.count() == 1 && (values[0] == 200 || values[0] == 201)) {
+        return marker(values[0] == 200 ? Step::pasteStart : Step::pasteEnd, length);
+    }
+    // xterm's modifyOtherKeys: 27 ; modifier ; code.
+    if (final == '~' && values[0] == 27 && values.count() >= 3) return otherKey(length, values[2], 0, values[1]);
+    if (final == 'u') return otherKey(length, values[0], values.sub(0, 1), values.count() >= 2 ? values[1] : 1);
+    // A cursor position report (row ; column) shares its final with F3 of old forms.
+    if (final == 'R' && values.count() >= 2) return dropped(length);
     switch (final) {
         case '~': case '^': case '$': case '@':
-            if (int k = tildeKey((*values)[0])) return extended(length, k, ctrl || final == '^' || final == '@');
+            if (int k = tildeKey(values[0])) return extended(length, k, ctrl || final == '^' || final == '@');
             return dropped(length);
         case 'Z': return extended(length, scan::shiftTab);
         case 'a': return extended(length, scan::up);  // rxvt's Shift+arrows
@@ -134,7 +224,7 @@ Step controlSequence(std::string_view bytes) {
         case 'd': return extended(length, scan::left);
         default: break;
     }
-    if (int k = letterKey(final)) return extended(length, k, hasCtrl(modifierOf(*values)));
+    if (int k = letterKey(final)) return extended(length, k, hasCtrl(values.letterModifier()));
     return dropped(length);
 }
 
@@ -154,8 +244,8 @@ Step singleShift(std::string_view bytes) {
     if (i == bytes.size()) return i >= longestSequence ? dropped(i) : needMore();
     const char final = bytes[i];
     const std::size_t length = i + 1;
-    const auto values = parameters(bytes.substr(2, i - 2));
-    const bool ctrl = values && hasCtrl(modifierOf(*values));
+    const auto values = Parameters::parse(bytes.substr(2, i - 2));
+    const bool ctrl = values && hasCtrl(values->letterModifier());
     switch (final) {
         case 'a': return extended(length, scan::up);  // rxvt's Ctrl+arrows
         case 'b': return extended(length, scan::down);
@@ -193,6 +283,10 @@ Step escapeSequence(std::string_view bytes, const std::vector<std::pair<std::str
         case '[': return controlSequence(bytes);
         case 'O': return bytes.size() < 3 ? needMore() : singleShift(bytes);
         case escape: return key(1, "\x1b");  // Escape pressed twice
+        // OSC, DCS, SOS, PM and APC: a string up to its end; with nothing
+        // behind it, Alt with the key.
+        case ']': case 'P': case 'X': case '^': case '_':
+            return bytes.size() == 2 ? needMore() : marker(Step::stringStart, 2);
         default: return dropped(1);          // Alt+key: the key alone follows
     }
 }
@@ -223,17 +317,26 @@ Step unicodeCharacter(std::string_view bytes) {
     return dropped(length);
 }
 
-Step ordinaryByte(unsigned char byte) {
-    if (byte == 0x7F || byte == 0x08) return key(1, "\b");
-    if (byte == 0) return dropped(1);
-    return key(1, std::string(1, static_cast<char>(byte)));
-}
-
 Step decodeFront(std::string_view bytes, const std::vector<std::pair<std::string, std::string>>& sequences) {
     const auto first = static_cast<unsigned char>(bytes[0]);
     if (first == escape) return escapeSequence(bytes, sequences);
     if (first < 0x80) return ordinaryByte(first);
     return unicodeCharacter(bytes);
+}
+
+// Inside a paste: printable text as typed, a line end noted, every other
+// control byte dropped, and every key an escape sequence names dropped; only
+// the paste's end and the start of a string still count.
+Step pastedStep(std::string_view bytes, const std::vector<std::pair<std::string, std::string>>& sequences) {
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    if (first == escape) {
+        Step step = escapeSequence(bytes, sequences);
+        if (step.kind == Step::key || step.kind == Step::pasteStart) step.kind = Step::drop;
+        return step;
+    }
+    if (first == '\r' || first == '\n') return marker(Step::lineEnd, 1);
+    if (first < 0x20 || first == 0x7F) return dropped(1);
+    return decodeFront(bytes, sequences);
 }
 
 // Bytes that stopped short when the delay ran out: a lone Escape is the key;
@@ -274,15 +377,74 @@ void KeyDecoder::feed(std::string_view bytes, double now) {
 void KeyDecoder::advance(double now) { process(now); }
 
 void KeyDecoder::process(double now) {
-    while (!pending_.empty()) {
-        Step step = decodeFront(pending_, sequences_);
-        if (step.kind == Step::needMore) {
-            if (now < lastByteTime_ + escapeDelay_) return;
-            step = settleCutOff(pending_);
+    endQuietModes(now);
+    std::size_t done = 0;  // erased once at the end: a long paste stays linear
+    while (done < pending_.size()) {
+        if (inString_) {
+            done = skipString(done);
+            if (inString_) break;
+            continue;
         }
-        if (step.kind == Step::key) keys_.push_back(std::move(step.text));
-        pending_.erase(0, step.length);
+        const std::string_view rest = std::string_view(pending_).substr(done);
+        Step step = inPaste_ ? pastedStep(rest, sequences_) : decodeFront(rest, sequences_);
+        if (step.kind == Step::needMore) {
+            if (now < lastByteTime_ + escapeDelay_) break;
+            // Cut off inside a paste: never an Escape.
+            step = inPaste_ ? dropped(rest.size()) : settleCutOff(rest);
+        }
+        done += step.length;
+        switch (step.kind) {
+            case Step::key:
+                if (inPaste_) {
+                    typePasted(std::move(step.text));
+                } else {
+                    keys_.push_back(std::move(step.text));
+                }
+                break;
+            case Step::stringStart: inString_ = true; break;
+            case Step::pasteStart:
+                inPaste_ = true;
+                pasteLineEnded_ = false;
+                pasteTyped_ = 0;
+                break;
+            case Step::pasteEnd: inPaste_ = false; break;
+            case Step::lineEnd: pasteLineEnded_ = pasteLineEnded_ || pasteTyped_ > 0; break;
+            default: break;
+        }
     }
+    pending_.erase(0, done);
+}
+
+// A string or a paste is bytes that come together: a pause longer than the
+// escape delay (for a paste, a second) ends one that lost its end.
+void KeyDecoder::endQuietModes(double now) {
+    if (inString_ && now >= lastByteTime_ + escapeDelay_) inString_ = false;
+    if (inPaste_ && now >= lastByteTime_ + std::max(pasteSilence, escapeDelay_)) inPaste_ = false;
+}
+
+// Drops the string's bytes from `from` up to its end: BEL or ST (ESC \), or
+// CAN or SUB that cancel it; another Escape cuts it off and starts a sequence
+// of its own. Where the bytes are used up to; a last Escape waits for the next byte.
+std::size_t KeyDecoder::skipString(std::size_t from) {
+    for (std::size_t i = from; i < pending_.size(); ++i) {
+        const char c = pending_[i];
+        if (c == bell || c == cancel || c == substitute) {
+            inString_ = false;
+            return i + 1;
+        }
+        if (c != escape) continue;
+        if (i + 1 == pending_.size()) return i;
+        inString_ = false;
+        return pending_[i + 1] == '\\' ? i + 2 : i;
+    }
+    return pending_.size();
+}
+
+// The first line of a paste, up to the limit, is typed; the rest is dropped.
+void KeyDecoder::typePasted(std::string key) {
+    if (pasteLineEnded_ || pasteTyped_ >= pasteLimit) return;
+    keys_.push_back(std::move(key));
+    ++pasteTyped_;
 }
 
 std::string KeyDecoder::takeKey() {

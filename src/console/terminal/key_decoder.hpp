@@ -1,5 +1,10 @@
 // Turns the bytes a terminal sends into key texts: one code page 437 character
 // for an ordinary key, code 0 and the scan code for function and cursor keys.
+// What is no key press is consumed whole and gives nothing: mouse reports, the
+// terminal's answers (cursor position reports, OSC, DCS and other strings),
+// key releases. The keys of the newer keyboard protocols (CSI u, modifyOtherKeys)
+// give the texts of the plain forms. A bracketed paste types the printable text
+// of its first line and nothing else, never Enter, Escape or a function key.
 // Pure: the caller supplies the bytes and the time they were read.
 #pragma once
 
@@ -36,17 +41,30 @@ public:
     std::string takeKey();
     // When advance() next has something to settle; none when no bytes wait.
     std::optional<double> deadline() const;
-    // Drops every decoded key and every byte still waiting.
+    // Drops every decoded key and every byte still waiting. A paste or a
+    // string under way stays one: its rest must not turn into keys.
     void clear();
+    // Drops the decoded keys only; bytes that wait for more stay.
+    void dropKeys() { keys_.clear(); }
+
+    // The most keys one paste types: the longest line the program takes.
+    static constexpr std::size_t pasteLimit = 255;
 
 private:
     void process(double now);
+    void endQuietModes(double now);
+    std::size_t skipString(std::size_t from);
+    void typePasted(std::string key);
 
     double escapeDelay_;
     std::vector<std::pair<std::string, std::string>> sequences_;
     std::string pending_;
     double lastByteTime_ = 0;
     std::deque<std::string> keys_;
+    bool inString_ = false;    // inside an OSC, DCS, SOS, PM or APC string
+    bool inPaste_ = false;     // between the start and end of a bracketed paste
+    bool pasteLineEnded_ = false;
+    std::size_t pasteTyped_ = 0;
 };
 
 }  // namespace kelvoran

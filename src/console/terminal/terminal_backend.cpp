@@ -37,11 +37,28 @@ namespace {
 constexpr int neededRows = Screen::rows;
 constexpr int neededColumns = Screen::columns;
 
+// Bracketed paste: the terminal marks pasted text, which the key decoder then
+// keeps from pressing keys.
+constexpr std::string_view pasteMarksOn = "\x1b[?2004h";
+constexpr std::string_view pasteMarksOff = "\x1b[?2004l";
+
+// For modes ncurses has no call for: sent after what ncurses has written.
+void sendToTerminal(std::string_view text) {
+    std::fflush(stdout);
+    while (!text.empty()) {
+        const auto count = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return;  // a terminal that has gone takes nothing more
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
+}
+
 // The ncurses screen to end when the process dies of an uncaught exception.
 SCREEN* activeScreen = nullptr;
 std::terminate_handler previousTerminate = nullptr;
 
 [[noreturn]] void restoreAndTerminate() {
+    if (activeScreen != nullptr) sendToTerminal(pasteMarksOff);
     if (activeScreen != nullptr && !isendwin()) endwin();
     activeScreen = nullptr;
     if (previousTerminate) previousTerminate();
@@ -142,9 +159,11 @@ void TerminalBackend::State::setUp() {
     painter = std::make_unique<TerminalPainter>();
     addTerminfoKeys(decoder);
     applySize();
+    sendToTerminal(pasteMarksOn);
 }
 
 TerminalBackend::State::~State() {
+    sendToTerminal(pasteMarksOff);
     if (painter) painter->restoreCursorShape();
     keypad(stdscr, FALSE);
     curs_set(1);
@@ -160,6 +179,8 @@ void TerminalBackend::State::pump(int timeoutMilliseconds) {
     handleSignals();
     if (ready > 0 && watched[1].revents != 0) readKeys();
     decoder.advance(monotonicNow());
+    // Keys typed while the size message hides the screen never act on it.
+    if (tooSmall) decoder.dropKeys();
 }
 
 void TerminalBackend::State::handleSignals() {

@@ -1,5 +1,6 @@
 // The real terminal: shows the screen model through ncursesw, reads and decodes
-// the keys itself, and gives the terminal back on every way out.
+// the keys itself (pastes bracketed, keys typed while the terminal is too small
+// dropped), and gives the terminal back on every way out.
 #pragma once
 
 #include <memory>

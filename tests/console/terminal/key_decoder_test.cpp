@@ -154,6 +154,141 @@ TEST(KeyDecoder, ClearDropsKeysAndWaitingBytes) {
     EXPECT_EQ(decoder.takeKey(), "");
 }
 
+TEST(KeyDecoder, TerminalInputThatIsNoKeyPressIsConsumedWhole) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"X10 mouse report", "\x1b[M !!"},
+        {"X10 mouse report with high bytes", "\x1b[M\xff\xc3\x1b"},
+        {"X10 mouse report looking like text", "\x1b[M#OP"},
+        {"SGR mouse press", "\x1b[<0;12;5M"},
+        {"SGR mouse release", "\x1b[<0;12;5m"},
+        {"urxvt mouse report", "\x1b[32;12;5M"},
+        {"cursor position report", "\x1b[12;40R"},
+        {"cursor position report of row 1", "\x1b[1;5R"},
+        {"OSC ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07"},
+        {"OSC ended by ST", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\"},
+        {"OSC holding control bytes", "\x1b]52;c;\r\x03\x7f\x1b\\"},
+        {"DCS answer", "\x1bP1$r0;1m\x1b\\"},
+        {"APC string", "\x1b_Gi=1;OK\x1b\\"},
+        {"string cancelled by CAN", "\x1b]0;title\x18"},
+        {"focus in", "\x1b[I"},
+        {"mode report", "\x1b[?2004;1$y"},
+        {"key protocol answer", "\x1b[?1u"},
+        {"key release, CSI u", "\x1b[97;1:3u"},
+        {"key release, cursor key", "\x1b[1;1:3A"},
+        {"key release, function key", "\x1b[15;1:3~"},
+        {"Shift pressed alone", "\x1b[57441;2u"},
+        {"F13", "\x1b[57376u"},
+        {"stray paste end", "\x1b[201~"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decode(c.bytes + "z"), std::vector<std::string>{"z"}) << c.what;
+    }
+}
+
+TEST(KeyDecoder, StringMayArriveInPartsAndEndsAtAPause) {
+    KeyDecoder decoder(0.025);
+    decoder.feed("\x1b]11;rgb:00", 1.000);
+    decoder.feed("00/0000/0000\x1b", 1.010);
+    decoder.feed("\\a", 1.020);
+    EXPECT_EQ(takeAll(decoder), std::vector<std::string>{"a"});
+
+    decoder.feed("\x1bP1$r", 2.000);  // never ended: the string is over at the pause
+    decoder.feed("b", 2.100);
+    EXPECT_EQ(takeAll(decoder), std::vector<std::string>{"b"});
+
+    decoder.feed("\x1b]0;cut off by a key\x1b[A", 3.000);
+    EXPECT_EQ(takeAll(decoder), std::vector<std::string>{ext(72)});
+}
+
+TEST(KeyDecoder, StringIntroducerAloneIsAltWithTheKey) {
+    EXPECT_EQ(decode("\x1b]"), std::vector<std::string>{"]"});
+    EXPECT_EQ(decode("\x1bP"), std::vector<std::string>{"P"});
+}
+
+TEST(KeyDecoder, KeyProtocolsGiveThePlainKeyTexts) {
+    const struct {
+        const char* bytes;
+        std::string key;
+    } cases[] = {
+        // CSI u: code ; modifier u, the shifted key after ':'.
+        {"\x1b[13u", "\r"},         {"\x1b[27u", "\x1b"},      {"\x1b[9u", "\t"},         {"\x1b[9;2u", ext(15)},
+        {"\x1b[127u", "\b"},        {"\x1b[97u", "a"},         {"\x1b[97;2u", "A"},       {"\x1b[97;65u", "A"},
+        {"\x1b[49:33;2u", "!"},     {"\x1b[99;5u", "\x03"},    {"\x1b[113;5u", "\x11"},   {"\x1b[121;5u", "\x19"},
+        {"\x1b[115;7u", "\x13"},    {"\x1b[99;6u", "\x03"},    {"\x1b[120;3u", "x"},      {"\x1b[49;5u", "1"},
+        {"\x1b[233u", "\x82"},      {"\x1b[13;1:2u", "\r"},    {"\x1b[57414u", "\r"},     {"\x1b[57399u", "0"},
+        {"\x1b[57411u", "*"},       {"\x1b[57419u", ext(72)},  {"\x1b[57417;5u", ext(115)}, {"\x1b[57426u", ext(83)},
+        {"\x1b[97;1:1u", "a"},
+        // modifyOtherKeys: 27 ; modifier ; code ~.
+        {"\x1b[27;5;99~", "\x03"},  {"\x1b[27;2;13~", "\r"},   {"\x1b[27;5;27~", "\x1b"}, {"\x1b[27;2;9~", ext(15)},
+        {"\x1b[27;5;104~", "\b"},   {"\x1b[27;2;65~", "A"},    {"\x1b[27;3;120~", "x"},
+        // The legacy keys with the event type of the kitty protocol.
+        {"\x1b[1;1:1A", ext(72)},   {"\x1b[1;5:2D", ext(115)}, {"\x1b[15;1:1~", ext(63)},
+        // Plain F3 forms are no cursor position report.
+        {"\x1b[R", ext(61)},        {"\x1b[13~", ext(61)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), std::vector<std::string>{c.key}) << testing::PrintToString(c.bytes);
+}
+
+// A paste as the terminal brackets it.
+std::string pasted(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
+
+TEST(KeyDecoder, PasteTypesTheTextOfItsFirstLineAndPressesNoKey) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"one line", "Ford", {"F", "o", "r", "d"}},
+        {"the first line only, no Enter", "12\r\n34\r\n", {"1", "2"}},
+        {"line ends before the text", "\n\n12\n34", {"1", "2"}},
+        {"escape sequences", "a\x1b[A\x1bOP\x1b[15~\x1b[13u\x1b\x1b" "b", {"a", "b"}},
+        {"control bytes", "a\x03\x08\x7f\t\x11\x1b" "b", {"a", "b"}},
+        {"a string", "a\x1b]0;\r\x1b\\b", {"a", "b"}},
+        {"a nested start", "a\x1b[200~b", {"a", "b"}},
+        {"Unicode", "\xc3\xa9\xe2\x86\x90\xe2\x94\x80", {"\x82", "\xc4"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decode(pasted(c.text) + "\x1b[A"), [&] {
+            auto keys = c.keys;
+            keys.push_back(ext(72));  // keys after the paste act again
+            return keys;
+        }()) << c.what;
+    }
+}
+
+TEST(KeyDecoder, PasteMayArriveInPartsAndNeverMakesAnEscape) {
+    KeyDecoder decoder(0.025);
+    decoder.feed("\x1b[20", 1.000);
+    decoder.feed("0~ab\x1b", 1.010);
+    decoder.advance(1.100);  // a cut-off Escape inside a paste is dropped
+    decoder.feed("c\r", 1.200);
+    decoder.feed("d\x1b[201~\x1b", 1.300);
+    decoder.advance(1.400);
+    EXPECT_EQ(takeAll(decoder), (std::vector<std::string>{"a", "b", "c", "\x1b"}));
+}
+
+TEST(KeyDecoder, PasteIsBoundedAndEndsAfterASilenceWhenItsEndIsLost) {
+    EXPECT_EQ(decode(pasted(std::string(100000, 'x'))).size(), KeyDecoder::pasteLimit);
+
+    KeyDecoder decoder(0.025);
+    decoder.feed("\x1b[200~ab", 1.0);
+    decoder.clear();  // a discard keeps the paste: its rest must not act
+    decoder.feed("\r\x1b[A", 1.5);
+    decoder.feed("\x1b[A", 3.0);
+    EXPECT_EQ(takeAll(decoder), std::vector<std::string>{ext(72)});
+}
+
+TEST(KeyDecoder, DropKeysKeepsWhatWaitsForMore) {
+    KeyDecoder decoder;
+    decoder.feed("ab\x1b[1;", 1.0);
+    decoder.dropKeys();
+    decoder.feed("5C", 1.001);
+    EXPECT_EQ(takeAll(decoder), std::vector<std::string>{ext(116)});
+}
+
 TEST(KeyDecoder, EscapeDelayComesFromEscdelayMilliseconds) {
     EXPECT_DOUBLE_EQ(escapeDelaySeconds(nullptr), 0.025);
     EXPECT_DOUBLE_EQ(escapeDelaySeconds(""), 0.025);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the console driver (and the program) in a real terminal, tmux, and checks
 # what the terminal backend does there: key texts, the Escape delay, glyphs,
-# colours, the size message and resize, and the terminal given back on exit.
+# colours, the size message and resize (also a storm of them), input that is no
+# key press (pastes, mouse reports, the terminal's answers), and the terminal
+# given back on exit.
 #
 # Usage: run_tmux_tests.sh <console_driver> <kelvoran>
 set -u
@@ -154,6 +156,36 @@ for pair in "15 on 4|15 1 0" "12 on 0|9 0 0" "1 on 15|4 7 0" "30 on 1|11 4 1"; d
     row=$((row + 1))
 done
 
+# --- input that is no key press -----------------------------------------------
+
+# Each is consumed whole: the z sent after it is the one key that arrives.
+while IFS='|' read -r name bytes; do
+    check_key main "$name, then z" "122" -l "$(printf "$bytes")z"
+done <<'END'
+X10 mouse report|\033[M !!
+SGR mouse report|\033[<0;12;5M\033[<0;12;5m
+urxvt mouse report|\033[32;12;5M
+cursor position report|\033[12;40R
+OSC answer|\033]11;rgb:0000/0000/0000\033\\
+DCS answer|\033P1$r0m\033\\
+key release|\033[97;1:3u
+END
+check_key main "CSI u Ctrl+C" "3" -l $'\e[99;5u'
+check_key main "CSI u Escape, without the delay" "27" -l $'\e[27u'
+check_key main "CSI u keypad Enter" "13" -l $'\e[57414u'
+check_key main "modifyOtherKeys Ctrl+Q" "17" -l $'\e[27;5;113~'
+
+# A bracketed paste types the printable text of its first line, nothing more.
+before=$(key_count main)
+tm set-buffer -- $'a\e[A\eOP\e\x7f\x03b\tc\r\nd\re\e'
+tm paste-buffer -p -t main
+if wait_for_text main "key $((before + 3)): 99 " 5; then
+    check_key main "paste of a, b, c amid escapes, control bytes and more lines, then z" "122" z
+else
+    fail "paste types a, b, c (screen shows: $(screen_text main | sed -n 17p | tr -s ' '))"
+fi
+check_key main "Escape after a paste" "27" Escape
+
 check_key main "v (cursor on)" "118" v
 check "cursor shown on request" "$(pane main '#{cursor_flag}')" "1"
 
@@ -165,6 +197,14 @@ if screen_text main | grep -qF "console driver: ended after"; then
     pass "normal end: left message readable in the terminal"
 else
     fail "normal end: left message readable in the terminal"
+fi
+# The shell's terminal would echo the paste marks had they been left on.
+tm set-buffer pasted
+tm paste-buffer -p -t main
+if wait_for_row_text main "pasted" 2 && ! screen_text main | grep -qF "200~"; then
+    pass "normal end: bracketed paste off"
+else
+    fail "normal end: bracketed paste off (screen: $(screen_text main | grep -v '^$' | tail -2 | tr '\n' ' '))"
 fi
 
 # --- ending by signals --------------------------------------------------------
@@ -188,14 +228,54 @@ if wait_for_text small "KELVORAN needs a terminal of at least 80 columns and 25 
 else
     fail "60x20: the size message shows (screen: $(screen_text small | tr -s ' \n' ' '))"
 fi
-tm send-keys -t small x  # held back until the terminal is large enough
+tm send-keys -t small x  # typed on a hidden screen: never acts
+sleep 0.2
 tm resize-window -t small -x 80 -y 25
-if wait_for_text small "key 1: 120 " && wait_for_text small "☺ ☻ ♥ ♦"; then
-    pass "after resizing to 80x25 the driver draws normally, with the key typed before"
+if wait_for_text small "☺ ☻ ♥ ♦" && wait_for_text small "key 0: "; then
+    pass "after resizing to 80x25 the driver draws normally, without the key typed while too small"
 else
     fail "after resizing to 80x25 (screen: $(screen_text small | head -4 | tr -s ' \n' ' '))"
 fi
+check_key small "key typed once the screen shows" "121" y
 tm kill-session -t small
+
+# --- a storm of resizes -------------------------------------------------------
+
+start_driver storm
+wait_for_text storm "key 0:"
+storm_pid=$(child_pid storm)
+for round in $(seq 1 15); do
+    for size in 60x20 100x40 20x3 80x24 79x25 1x1 200x60 80x25; do
+        tm resize-window -t storm -x "${size%x*}" -y "${size#*x}"
+        [ $((round % 3)) = 0 ] && tm send-keys -t storm x
+    done
+done
+for _ in $(seq 1 2000); do kill -s WINCH "$storm_pid"; done
+tm resize-window -t storm -x 50 -y 10
+if wait_for_text storm "(this one has 50 x 10)"; then
+    pass "resize storm: ends on the size message of the last size"
+else
+    fail "resize storm: ends on the size message (screen: $(screen_text storm | tr -s ' \n' ' '))"
+fi
+tm resize-window -t storm -x 80 -y 25
+if wait_for_text storm "☺ ☻ ♥ ♦" && ! screen_text storm | grep -qF "needs a terminal"; then
+    pass "resize storm: back at 80x25 the screen is drawn whole"
+else
+    fail "resize storm: back at 80x25 (screen: $(screen_text storm | head -4 | tr -s ' \n' ' '))"
+fi
+sleep 0.2
+check_key storm "key after the storm" "121" y
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+idle_start=$(cpu_ticks "$storm_pid")
+sleep 1
+idle_ticks=$(($(cpu_ticks "$storm_pid") - idle_start))
+if [ "$idle_ticks" -le 2 ]; then
+    pass "resize storm: idle afterwards ($idle_ticks ticks of CPU in 1 s)"
+else
+    fail "resize storm: idle afterwards ($idle_ticks ticks of CPU in 1 s)"
+fi
+tm send-keys -t storm q
+check_given_back storm "end after the storm" 0
 
 # --- the program itself -------------------------------------------------------
 
@@ -207,6 +287,39 @@ if wait_for_format program '#{alternate_on}' 1 5 && sleep 0.3; then
 else
     fail "program takes over the terminal"
 fi
+
+# A paste into a typed line, and keys typed while the terminal is too small.
+start_in_shell car 80 25 "$program" "$work/data"
+expect_row car "program: welcome screen" "<<< Press any key to continue >>>"
+tm send-keys -t car Space
+expect_row car "program: add-car form" "Press {ENTER} 4 times to quit."
+tm set-buffer -- $'Ford\nTaurus\n1990\n900\n'
+tm paste-buffer -p -t car
+expect_row car "program: a paste of four lines types the first into the make" "Car Make: Ford"
+sleep 0.2
+if screen_text car | grep -qE "Car Model: *[^ ]"; then
+    fail "program: the paste presses no Enter (screen: $(screen_text car | sed -n 14,17p | tr -s ' \n' ' '))"
+else
+    pass "program: the paste presses no Enter"
+fi
+tm send-keys -t car Enter Taurus Enter 1990 Enter 900 Enter
+expect_row car "program: directory lists the car" "FORD           TAURUS         1990"
+tm resize-window -t car -x 70 -y 25
+wait_for_text car "(this one has 70 x 25)"
+tm send-keys -t car Down Enter 1500 Enter
+sleep 0.3
+tm resize-window -t car -x 80 -y 25
+expect_row car "program: back at 80x25 the directory shows again" "FORD           TAURUS         1990"
+sleep 0.2
+if screen_text car | grep -qF "Last known Mileage"; then
+    fail "program: keys typed while too small do not act (they loaded the car)"
+else
+    pass "program: keys typed while too small do not act"
+fi
+tm send-keys -t car Enter
+expect_row car "program: Enter once the screen shows loads the car" "Last known Mileage:  900"
+kill -s TERM "$(child_pid car)"
+check_given_back car "program on SIGTERM in the mileage entry" 143
 
 echo
 tmux_finish "real terminal"

@@ -1,0 +1,72 @@
+#include "reports/print_menu.hpp"
+
+#include <vector>
+
+#include "console/keys.hpp"
+#include "core/error_route.hpp"
+#include "core/screens.hpp"
+#include "reports/report_frame.hpp"
+#include "reports/reports.hpp"
+#include "text/text_ops.hpp"
+
+namespace kelvoran {
+
+namespace {
+
+constexpr std::string_view menuLine = "{F3}=Extended   {F5}=Config    {F7}=OverDue   {F9}=All   {ESC}=Quit";
+static_assert(menuLine.size() == 67);
+
+using Report = void (*)(Program&);
+
+// The reports an extended key runs; none for a key that is not on the menu.
+std::vector<Report> reportsOf(int scanCode) {
+    switch (scanCode) {
+    case scan::f3: return {extendedReport};
+    case scan::f5: return {configurationReport};
+    case scan::f7: return {overdueReport};
+    case scan::f9: return {extendedReport, configurationReport, overdueReport};
+    default: return {};
+    }
+}
+
+// One opening of the report channel for the whole set. Escape in the printer
+// dialogue gives the printer up: the rest of the set is dropped unsent. A report
+// file that fails keeps the earlier one, as the channel is left unfinished.
+void runReports(Program& program, const std::vector<Report>& reports, std::string_view carFile) {
+    const std::string destination = chooseReportDestination(program, carFile);
+    Channels& channels = program.channels;
+    try {
+        retrying(program, [&] { channels.open(destination, reportChannel, ChannelMode::writing); });
+        OpenChannel channel(channels, reportChannel);
+        for (const Report report : reports) report(program);
+        // A spooler that refuses the job says so only here: the dialogue then
+        // tells the user, and the closed channel has nothing left to send.
+        retrying(program, [&] { channel.close(); });
+    } catch (const PrinterGivenUp&) {
+    }
+}
+
+}  // namespace
+
+void printMenu(Program& program, std::string_view carFile) {
+    Screen& screen = program.screen;
+    screen.setColours(15, 4);
+    screen.moveCursor(24, 1);
+    screen.writeText(blanks(7) + std::string(menuLine) + blanks(6));
+    for (;;) {
+        const std::string key = program.console.waitKey();
+        if (key == keys::escape) return;
+        if (!keys::isExtended(key)) {
+            invalidKeyTones(program);
+            continue;
+        }
+        const std::vector<Report> reports = reportsOf(keys::scanCodeOf(key));
+        if (!reports.empty()) runReports(program, reports, carFile);
+        screen.setTextWindow(1, 25);
+        showStatusScreen(program);
+        // After a key that is not on the menu it waits on, under the redrawn screen.
+        if (!reports.empty()) return;
+    }
+}
+
+}  // namespace kelvoran

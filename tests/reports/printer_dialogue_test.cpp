@@ -1,0 +1,152 @@
+// The printer dialogue in a whole run: the sliding message and its hold, a
+// printer that comes online, a step that faults and is printed again, and
+// Escape giving the printer up.
+#include "reports/printer_dialogue.hpp"
+
+#include "reports/report_fixture.hpp"
+#include "reports/reports.hpp"
+#include "support/program_fixture.hpp"
+
+namespace kelvoran {
+namespace {
+
+using testing::rowWith;
+using Frame = testing::RecordingBackend::Frame;
+
+const std::string message = "The Printer is NOT ONLINE..Please correct and press a key to continue.         ";
+const std::string mainKeyRow = rowWith({{2, "{F1}=HELP  {F3}=CONFIGURE  {F5}=UPDATE  {F7}=DIRECTORY  {F9}=PRINT  {ESC}=QUIT "}});
+const std::string printer(printerDestination);
+
+// Step k of a slide: the first k characters of the message, ending at column 80.
+std::string slideRow(int k) { return std::string(80 - k, ' ') + message.substr(0, k); }
+
+class PrinterDialogue : public testing::ReportFixture {
+protected:
+    PrinterDialogue() { haveCarOnDisk(); }
+    // The frames from the first step of the first slide on.
+    std::vector<Frame> dialogueFrames() const {
+        const auto& all = backend.frames;
+        const auto first = std::find_if(all.begin(), all.end(), [](const Frame& f) { return f.row(24) == slideRow(1); });
+        return {first, all.end()};
+    }
+    std::string printed() const { return testing::readFile(testing::printerFile); }
+};
+
+// Offline until 17 s: the first slide is held until a key at 8.4 s, the second
+// runs through its hold of one second, and a key in the third finds the printer
+// online; the report then arrives once.
+TEST_F(PrinterDialogue, SlidesHoldsAndPrintsOnceThePrinterIsOnline) {
+    host.onlineAt = 17.0;
+    pressAll({keys::f9, keys::f7, "p"});
+    backend.pressAt(8.4, "k");
+    backend.pressAt(17.45, "k");
+    EXPECT_EQ(run(), -1);
+
+    const auto frames = dialogueFrames();
+    ASSERT_EQ(frames.size(), 2 * 80 + 2 + 1u) << "two slides with their holds, two steps, the status screen";
+    EXPECT_DOUBLE_EQ(frames[0].at, 0.0);
+    for (int k = 1; k <= 79; ++k) {
+        ASSERT_EQ(frames[k - 1].row(24), slideRow(k)) << k;
+        ASSERT_NEAR(frames[k - 1].at, (k - 1) * 0.1, 1e-9) << k;
+    }
+    for (int c = 1; c <= 80; ++c) ASSERT_EQ(frames[78].image.at(24, c).attribute, 0x4F) << c;
+    // The hold shows the whole message; the key during it ends the dialogue, and
+    // the printer, still offline, brings it back at once.
+    EXPECT_EQ(frames[79].row(24), " " + message);
+    EXPECT_NEAR(frames[79].at, 7.9, 1e-9);
+    EXPECT_EQ(frames[80].row(24), slideRow(1));
+    EXPECT_NEAR(frames[80].at, 8.4, 1e-9);
+    // Without a key the hold lasts a second, then the message slides in again.
+    EXPECT_EQ(frames[159].row(24), " " + message);
+    EXPECT_NEAR(frames[159].at, 16.3, 1e-9);
+    EXPECT_EQ(frames[160].row(24), slideRow(1));
+    EXPECT_NEAR(frames[160].at, 17.3, 1e-9);
+    EXPECT_EQ(frames[161].row(24), slideRow(2));
+    // The key is seen at the third step, which then draws nothing.
+
+    EXPECT_EQ(row(24), mainKeyRow);
+    const std::string arrived = printed();
+    EXPECT_EQ(arrived, reportOn(overdueReport, printer));
+}
+
+// The interval of the first row faults: after the key that whole step runs
+// again, so the part name comes out twice and the report goes on.
+TEST_F(PrinterDialogue, TheFailedStepIsPrintedAgain) {
+    host.faultOn = " 100000 ";
+    pressAll({keys::f9, keys::f5, "p"});
+    backend.pressAt(0.35, "k");
+    EXPECT_EQ(run(), -1);
+    ASSERT_FALSE(dialogueFrames().empty());
+    const std::string arrived = printed();
+
+    std::string expected = reportOn(configurationReport, printer);
+    const std::string sent = "Item 1" + std::string(16, ' ');
+    const std::size_t row = expected.find(sent + " 100000 ");
+    ASSERT_NE(row, std::string::npos);
+    expected.insert(row + sent.size(), "Item 1\r\n" + std::string(22, ' '));
+    EXPECT_EQ(arrived, expected);
+    EXPECT_EQ(testing::linesOf(arrived)[7], std::string(80, '=') + sent + "Item 1");
+}
+
+// Escape gives the printer up for the set: nothing more of it is sent, the status
+// screen comes back, and the next set prints as usual.
+TEST_F(PrinterDialogue, EscapeGivesThePrinterUpForTheSet) {
+    host.faultOn = " 100000 ";
+    pressAll({keys::f9, keys::f9, "p"});
+    backend.pressAt(0.35, keys::escape);
+    pressAll({keys::f9, keys::f7, "p"});
+    EXPECT_EQ(run(), -1);
+    const std::string arrived = printed();
+    EXPECT_EQ(row(1), rowWith({{29, "Car: FORD, TAURUS, 1990"}}));
+    EXPECT_EQ(row(24), mainKeyRow);
+
+    const std::string configuration = reportOn(configurationReport, printer);
+    const std::string expected = reportOn(extendedReport, printer) +
+                                 configuration.substr(0, configuration.find(" 100000 ")) +
+                                 reportOn(overdueReport, printer);
+    EXPECT_EQ(arrived, expected);
+}
+
+TEST_F(PrinterDialogue, EscapeLeavesAPrinterThatNeverComesOnline) {
+    host.onlineAt = 1e9;
+    pressAll({keys::f9, keys::f5, "p"});
+    backend.pressAt(0.25, keys::escape);
+    EXPECT_EQ(run(), -1);
+    EXPECT_FALSE(dialogueFrames().empty());
+    EXPECT_EQ(row(24), mainKeyRow);
+    EXPECT_FALSE(program.channels.isOpen(reportChannel));
+    EXPECT_EQ(testing::files(), (std::vector<std::string>{"FORDTAUR.90", "KELVORAN.CFG"}));
+}
+
+// A spooler that refuses the job is told by the dialogue; the program goes on.
+TEST_F(PrinterDialogue, ASpoolerThatRefusesTheJobIsReported) {
+    Program spooled(console, host, PrinterSettings{std::nullopt, "cat"});
+    installRecovery(spooled);
+    host.spoolerError = EIO;
+    pressAll({keys::f9, keys::f5, "p"});
+    backend.pressAt(0.25, "k");
+    int status = 0;
+    try {
+        status = runProgram(spooled);
+    } catch (const KeysExhausted&) {
+        status = -1;
+    }
+    EXPECT_EQ(status, -1);
+    EXPECT_FALSE(dialogueFrames().empty());
+    EXPECT_EQ(row(24), mainKeyRow);
+    EXPECT_FALSE(spooled.channels.isOpen(reportChannel));
+}
+
+// Only the print menu takes the printer being given up; anywhere else the fault
+// ends the run like any other that is not recovered.
+TEST_F(PrinterDialogue, GivingUpElsewhereStopsWithTheFault) {
+    armErrorRoute(program);
+    backend.pressAt(0.25, keys::escape);
+    backend.pressLater("k");
+    EXPECT_EQ(runGuarded(program, [&] { retrying(program, [] { raiseError(err::deviceFault); }); }), 0);
+    EXPECT_TRUE(screenShows(" 25 in line 0 "));
+    EXPECT_TRUE(screenShows("STOP in module KELVORAN"));
+}
+
+}  // namespace
+}  // namespace kelvoran
