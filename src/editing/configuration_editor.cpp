@@ -21,7 +21,6 @@ constexpr int intervalColumn = 2, costColumn = 35;
 // large number stays inside its own cell.
 constexpr int intervalRoom = 10, costRoom = 9;
 constexpr int intervalWidth = 8, partWidth = 23, costWidth = 6;
-constexpr int costFieldColumn = costColumn + 3;  // after "  $"
 // The intervals whose text fits their field, so that they can be offered again.
 constexpr long double leastInterval = -9999999, mostInterval = 99999999;
 
