@@ -8,6 +8,8 @@
 #include "errors/errors.hpp"
 #include "directory/car_file.hpp"
 #include "directory/directory_screen.hpp"
+#include "editing/configuration_editor.hpp"
+#include "editing/maintenance_update.hpp"
 #include "reports/print_menu.hpp"
 
 namespace kelvoran {
@@ -32,6 +34,14 @@ void dispatchExtended(Program& program, int scanCode) {
         showHelpScreen(program);
         showStatusScreen(program);
         break;
+    case scan::f3:
+        if (configurationEditor(program)) saveCarFile(program);
+        showStatusScreen(program);
+        break;
+    case scan::f5:
+        updateSelection(program);
+        saveCarFile(program);  // also when nothing was updated
+        break;
     case scan::f7:
         saveCarFile(program);
         directoryScreen(program);
@@ -39,7 +49,7 @@ void dispatchExtended(Program& program, int scanCode) {
     case scan::f9:
         printMenu(program, carFileName(program.state.car));
         break;
-    default:  // F3 and F5 come with their screens; other keys do nothing
+    default:  // other keys do nothing
         break;
     }
 }

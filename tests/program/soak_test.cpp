@@ -98,7 +98,9 @@ private:
         ReadBack file(name);
         bool fresh = true, same = true;
         for (const MaintenanceItem& item : state.schedule) {
-            const std::string partName = file.channels.readText(1);
+            // Trailing blanks pad a name to the editor's field; a quoted name keeps them.
+            std::string partName = file.channels.readText(1);
+            partName.erase(partName.find_last_not_of(' ') + 1);
             const std::int32_t interval = file.channels.readInt32(1);
             const std::string lastDate = file.channels.readText(1);
             const std::int32_t lastMileage = file.channels.readInt32(1);

@@ -1,0 +1,30 @@
+#include "editing/cell_text.hpp"
+
+namespace kelvoran {
+
+void writeGlyphs(Screen& screen, std::string_view text) {
+    const int row = screen.rawRow();
+    int column = screen.rawColumn();
+    for (const char c : text) {
+        if (column > Screen::columns) break;
+        screen.putCell(row, column++, static_cast<std::uint8_t>(c));
+    }
+    screen.placeCursor(row, column);
+}
+
+std::string cutTo(std::string_view text, int room) {
+    return std::string(text.substr(0, static_cast<std::size_t>(room)));
+}
+
+std::string fittedTo(std::string_view text, int room) {
+    std::string fitted = cutTo(text, room);
+    fitted.resize(static_cast<std::size_t>(room), ' ');
+    return fitted;
+}
+
+void writeCell(Screen& screen, int row, int column, std::string_view text, int room) {
+    screen.moveCursor(row, column);
+    writeGlyphs(screen, cutTo(text, room));
+}
+
+}  // namespace kelvoran

@@ -1,0 +1,209 @@
+#include "editing/configuration_editor.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "console/keys.hpp"
+#include "editing/cell_text.hpp"
+#include "editing/field_editor.hpp"
+#include "editing/schedule_columns.hpp"
+#include "text/numbers.hpp"
+#include "text/text_ops.hpp"
+
+namespace kelvoran {
+
+namespace {
+
+constexpr int intervalColumn = 2, costColumn = 35;
+// The cells' room reaches up to the next cell, so that the overflow form of a
+// large number stays inside its own cell.
+constexpr int intervalRoom = 10, costRoom = 9;
+constexpr int intervalWidth = 8, partWidth = 23, costWidth = 6;
+// The intervals whose text fits their field, so that they can be offered again.
+constexpr long double leastInterval = -9999999, mostInterval = 99999999;
+
+constexpr char upArrow = 24, downArrow = 25, leftAngles = '\xAE', rightAngles = '\xAF';
+
+struct Selection {
+    int item = 1;
+    int column = intervalColumn;
+    int previousItem = 1;
+};
+
+std::string intervalCell(const MaintenanceItem& item) { return numericPicture("########", std::int64_t{item.interval}); }
+std::string costCell(const MaintenanceItem& item) { return numericPicture("$$###.##", item.cost); }
+
+void drawKeyLines(Screen& screen) {
+    screen.setColours(15, 4);
+    screen.moveCursor(24, 1);
+    screen.writeText(blanks(13) + upArrow + "=Cursor Up  " + downArrow + "=Cursor down  " + leftAngles +
+                     "=Left column  " + rightAngles + "=Right column" + blanks(10));
+    screen.moveCursor(25, 1);
+    screen.writeText(blanks(27) + "{ENTER}=Edit     {ESC}=Quit" + blanks(26));
+}
+
+// Over the status screen's band: interval left of the item, cost over the last update.
+void drawHeadings(Screen& screen) {
+    screen.setColours(0, 7);
+    writeCell(screen, 4, 2, " Mileage  ", 10);
+    writeCell(screen, 5, 2, "Interval  ", 10);
+    writeCell(screen, 4, 36, "  Part", 6);
+    writeCell(screen, 5, 36, "  Cost  ", 8);
+}
+
+// The editable cells in white, the figures of the moment the editor opened in grey.
+void drawItemRow(Program& program, int number) {
+    Screen& screen = program.screen;
+    const MaintenanceItem& item = program.state.item(number);
+    const int row = rowOfItem(number);
+    screen.setColours(15, 0);
+    writeCell(screen, row, intervalColumn, intervalCell(item), intervalRoom);
+    writeCell(screen, row, partColumn, trimRight(item.partName), partRoom);
+    writeCell(screen, row, costColumn, fittedTo(costCell(item), costRoom), costRoom);
+    screen.setColours(7, 0);
+    writeCell(screen, row, nextColumn, fittedTo(numericPicture("#######", nextServiceMileage(item)), nextRoom), nextRoom);
+    const std::int64_t toGo = milesToGo(item, program.state.car.currentMileage);
+    writeCell(screen, row, toGoColumn, fittedTo(numericPicture("#######", toGo), toGoRoom), toGoRoom);
+    writeCell(screen, row, dateColumn, item.lastDate, dateRoom);
+}
+
+void unhighlight(Program& program, int number) {
+    Screen& screen = program.screen;
+    const MaintenanceItem& item = program.state.item(number);
+    const int row = rowOfItem(number);
+    screen.setColours(15, 0);
+    writeCell(screen, row, intervalColumn, fittedTo(intervalCell(item), intervalRoom), intervalRoom);
+    writeCell(screen, row, partColumn, fittedTo(item.partName, partRoom), partRoom);
+    writeCell(screen, row, costColumn, fittedTo(costCell(item), costRoom), costRoom);
+}
+
+void highlight(Program& program, const Selection& selection) {
+    Screen& screen = program.screen;
+    const MaintenanceItem& item = program.state.item(selection.item);
+    const int row = rowOfItem(selection.item);
+    screen.setColours(15, 2);
+    if (selection.column == intervalColumn) writeCell(screen, row, intervalColumn, intervalCell(item), intervalRoom);
+    if (selection.column == partColumn) writeCell(screen, row, partColumn, fittedTo(item.partName, partRoom), partRoom);
+    if (selection.column == costColumn) writeCell(screen, row, costColumn, costCell(item), costRoom);
+}
+
+std::string withoutBlankSign(std::string text) {
+    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    return text;
+}
+
+// The field editor over the value's text at the cursor. A text too long for the
+// field is offered cut; when it comes back as it went in there is nothing to
+// store, so that opening a cell never changes its value by itself.
+std::optional<std::string> editedText(Program& program, const std::string& value, int width) {
+    const std::string offered = fittedTo(value, width);
+    std::string text = offered;
+    std::int16_t direction = 0;  // Up and Down end the edit like Enter
+    editField(program, text, static_cast<std::int16_t>(width), direction);
+    if (value.size() > static_cast<std::size_t>(width) && text == offered) return std::nullopt;
+    return text;
+}
+
+std::optional<std::int32_t> intervalFrom(const std::string& text) {
+    const long double value = roundHalfEven(readNumber(text));
+    if (!(value >= leastInterval && value <= mostInterval)) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+// Costs whose text fits their field, four decimals kept.
+std::optional<Money> costFrom(const std::string& text) {
+    const long double value = readNumber(text);
+    if (!(std::fabs(value) < 1e7L)) return std::nullopt;
+    const Money cost = toMoney(value);
+    if (withoutBlankSign(numberText(cost)).size() > static_cast<std::size_t>(costWidth)) return std::nullopt;
+    return cost;
+}
+
+// The car file keeps a name that needs quotes (a leading blank or double quote,
+// a comma) between double quotes, where no double quote can stand: such a name
+// takes apostrophes at once, so that what the grid shows is what the file gives back.
+std::string storableName(std::string name) {
+    if (!name.empty() && (name.front() == ' ' || name.front() == '"' || name.find(',') != std::string::npos))
+        std::replace(name.begin(), name.end(), '"', '\'');
+    return name;
+}
+
+// Stores a converted value, or keeps the old one with the refusal tone.
+template <class Value>
+void store(Program& program, const std::optional<std::string>& text, std::optional<Value> (*convert)(const std::string&),
+           Value& field) {
+    if (!text) return;
+    if (const std::optional<Value> value = convert(*text))
+        field = *value;
+    else
+        refusalTone(program.console);
+}
+
+void editCell(Program& program, const Selection& selection) {
+    Screen& screen = program.screen;
+    MaintenanceItem& item = program.state.item(selection.item);
+    const int row = rowOfItem(selection.item);
+    screen.setColours(15, 2);
+    if (selection.column == intervalColumn) {
+        screen.moveCursor(row, intervalColumn);
+        const auto text = editedText(program, withoutBlankSign(numberText(std::int64_t{item.interval})), intervalWidth);
+        store(program, text, intervalFrom, item.interval);
+    } else if (selection.column == partColumn) {
+        screen.moveCursor(row, partColumn);
+        if (const auto text = editedText(program, item.partName, partWidth)) item.partName = storableName(*text);
+    } else {
+        writeCell(screen, row, costColumn, "  $", 3);
+        const auto text = editedText(program, withoutBlankSign(numberText(item.cost)), costWidth);
+        store(program, text, costFrom, item.cost);
+    }
+}
+
+void move(Selection& selection, int scanCode) {
+    selection.previousItem = selection.item;
+    switch (scanCode) {
+    case scan::down: selection.item = selection.item % itemCount + 1; break;
+    case scan::up: selection.item = selection.item == 1 ? itemCount : selection.item - 1; break;
+    case scan::right:
+        if (selection.column == intervalColumn) selection.column = partColumn;
+        else if (selection.column == partColumn) selection.column = costColumn;
+        break;
+    case scan::left:
+        if (selection.column == costColumn) selection.column = partColumn;
+        else if (selection.column == partColumn) selection.column = intervalColumn;
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+bool configurationEditor(Program& program) {
+    Screen& screen = program.screen;
+    drawKeyLines(screen);
+    drawHeadings(screen);
+    for (int number = 1; number <= itemCount; ++number) drawItemRow(program, number);
+
+    Selection selection;
+    bool scheduleChanged = false;
+    for (;;) {
+        unhighlight(program, selection.previousItem);
+        highlight(program, selection);
+        const std::string key = program.console.waitKey();
+        if (keys::isExtended(key)) {
+            move(selection, keys::scanCodeOf(key));
+        } else if (key == keys::enter) {
+            scheduleChanged = true;
+            editCell(program, selection);
+            // The field leaves its own cells behind ("  $" and six places reach one
+            // column past the cost's picture): the row is drawn afresh.
+            selection.previousItem = selection.item;
+        } else if (key == keys::escape) {
+            break;
+        }
+    }
+    return scheduleChanged;
+}
+
+}  // namespace kelvoran

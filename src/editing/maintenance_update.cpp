@@ -1,0 +1,135 @@
+#include "editing/maintenance_update.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "console/keys.hpp"
+#include "core/screens.hpp"
+#include "editing/cell_text.hpp"
+#include "editing/schedule_columns.hpp"
+#include "text/date.hpp"
+#include "text/numbers.hpp"
+#include "text/text_ops.hpp"
+
+namespace kelvoran {
+
+namespace {
+
+constexpr int lastMileageColumn = 35, lastMileageRoom = 9;
+constexpr int normalBackground = 0, highlightBackground = 1;
+constexpr int blinkingYellow = 14 + 16;
+
+constexpr char upArrow = 24, downArrow = 25;
+
+// 79 characters: column 80 keeps what the main menu's key line left there.
+void drawKeyLine(Screen& screen) {
+    screen.setColours(15, 4);
+    screen.moveCursor(24, 1);
+    screen.writeText(blanks(9) + upArrow + "=Cursor Up  " + downArrow +
+                     "=Cursor down  {ENTER}=Change/Edit  {ESC}=Back Up        ");
+}
+
+// The row of the status screen's table on background b, from the name to the date.
+void drawRow(Program& program, int number, int background) {
+    Screen& screen = program.screen;
+    const MaintenanceItem& item = program.state.item(number);
+    const int row = rowOfItem(number);
+    const bool overdue = isOverdue(item);
+    const bool highlighted = background == highlightBackground;
+    screen.setColours(overdue ? (highlighted ? blinkingYellow : 14) : 15, background);
+    const std::string name = cutTo(item.partName, partRoom);
+    writeCell(screen, row, partColumn, name, partRoom);
+    screen.setColours(15, background);
+    writeGlyphs(screen, blanks(partRoom - static_cast<int>(name.size())));
+    writeCell(screen, row, lastMileageColumn,
+              fittedTo(numericPicture("#######", std::int64_t{item.lastMileage}), lastMileageRoom), lastMileageRoom);
+    writeCell(screen, row, nextColumn, fittedTo(numericPicture("#######", nextServiceMileage(item)), nextRoom),
+              nextRoom);
+    const std::int64_t toGo = milesToGo(item, program.state.car.currentMileage);
+    screen.setColours(toGo < 0 ? 12 : 15, background);
+    const std::string toGoText = numericPicture("#######", toGo);
+    writeCell(screen, row, toGoColumn, toGoText, toGoRoom);
+    screen.setColours(15, background);
+    writeGlyphs(screen, blanks(std::max(0, toGoRoom - static_cast<int>(toGoText.size()))));
+    writeCell(screen, row, dateColumn, item.lastDate, dateRoom);
+    screen.endLine();
+}
+
+struct Selection {
+    int item = 1;
+    int previousItem = 1;
+};
+
+void move(Selection& selection, int scanCode) {
+    if (scanCode == scan::down) selection.item = selection.item % itemCount + 1;
+    if (scanCode == scan::up) selection.item = selection.item == 1 ? itemCount : selection.item - 1;
+}
+
+// Each text written with a line end; the colons stand in column 23 and the
+// values begin in column 26. Texts from the files are cut at column 80.
+void writeFormLine(Screen& screen, int row, int column, const std::string& text) {
+    screen.moveCursor(row, column);
+    writeGlyphs(screen, text);
+    screen.endLine();
+}
+
+void drawForm(Program& program, const MaintenanceItem& item) {
+    Screen& screen = program.screen;
+    const CurrentCar& car = program.state.car;
+    screen.setColours(std::nullopt, 1);
+    screen.clearWindow();
+    writeFormLine(screen, 6, 20, "Car:  " + car.make + " " + car.model + " " + car.year);
+    writeFormLine(screen, 7, 16, "Part(s):  " + item.partName);
+    writeFormLine(screen, 8, 12, "Last Update: " + printItem(std::int64_t{item.lastMileage}) + " miles");
+    writeFormLine(screen, 9, 16, "Current: " + printItem(std::int64_t{car.currentMileage}));
+    writeFormLine(screen, 10, 7, "Mileage Interval: " + printItem(std::int64_t{item.interval}) + "miles");
+    writeFormLine(screen, 11, 13, "Renew Date:  " + dateText(program.console.today()));
+    writeFormLine(screen, 12, 8, "Place of Update: ");
+}
+
+}  // namespace
+
+void updateForm(Program& program, int number) {
+    Screen& screen = program.screen;
+    ProgramState& state = program.state;
+    MaintenanceItem& item = state.item(number);
+    drawForm(program, item);
+
+    // Over the figures shown; a wrong mileage is asked for again further down.
+    screen.moveCursor(9, 26);
+    state.updateMileage = lineInputNumber(program.console, "");
+    if (state.updateMileage == 0) state.updateMileage = state.car.currentMileage;
+    // A quote left open keeps the blanks typed after the text; unseen here, they
+    // would not survive the car file, so they go now.
+    screen.moveCursor(11, 26);
+    const std::string date = trimRight(lineInputText(program.console, ""));
+    item.lastDate = date.empty() ? dateText(program.console.today()) : date;
+    screen.moveCursor(12, 26);
+    item.place = trimRight(lineInputText(program.console, ""));
+
+    item.lastMileage = state.updateMileage;
+    item.milesSinceService = milesSince(state.car.currentMileage, state.updateMileage);
+}
+
+void updateSelection(Program& program) {
+    Selection selection;
+    for (;;) {
+        drawKeyLine(program.screen);
+        drawRow(program, selection.previousItem, normalBackground);
+        drawRow(program, selection.item, highlightBackground);
+        const std::string key = program.console.waitKey();
+        selection.previousItem = selection.item;
+        if (keys::isExtended(key)) move(selection, keys::scanCodeOf(key));
+        if (key == keys::escape) {
+            drawRow(program, selection.item, normalBackground);
+            return;
+        }
+        if (key == keys::enter) {
+            updateForm(program, selection.item);
+            showStatusScreen(program);
+        }
+    }
+}
+
+}  // namespace kelvoran
