@@ -3,7 +3,7 @@
 // the cells they change on a small emulated screen, the time to the last byte,
 // and the program's own CPU time. For the benchmarks; never a test.
 //
-// Usage: pty_session [NAME=VALUE ...] -- program [arguments]   (script on stdin)
+// Usage: pty_session [--log=FILE] [NAME=VALUE ...] -- program [arguments]   (script on stdin)
 //        pty_session --time-to-exit [NAME=VALUE ...] -- program   (one run, timed)
 //
 // Script lines (bytes written with \e, \r, \n, \t, \\ and \xNN escapes):
@@ -50,7 +50,11 @@ double now() {
 struct Cell {
     char32_t glyph = U' ';
     unsigned style = 0;  // foreground, background and flags packed
-    bool operator==(const Cell&) const = default;
+    // A blank shows no foreground colour.
+    bool operator==(const Cell& other) const {
+        const unsigned mask = glyph == U' ' ? ~0xFFu : ~0u;
+        return glyph == other.glyph && (style & mask) == (other.style & mask);
+    }
 };
 
 class Emulator {
@@ -247,6 +251,7 @@ struct Session {
     double started = 0, lastByte = 0;
     long long bytes = 0;
     Emulator screen;
+    std::FILE* log = nullptr;  // every byte received, each key's after a line naming it
     bool ended = false;
     int status = 0;
     rusage usage{};
@@ -280,6 +285,7 @@ bool pump(Session& s, double seconds) {
             s.lastByte = now();
             s.bytes += count;
             s.screen.feed(buffer, static_cast<std::size_t>(count));
+            if (s.log) std::fwrite(buffer, 1, static_cast<std::size_t>(count), s.log);
             return true;
         }
     }
@@ -372,6 +378,7 @@ void press(Session& s, const std::string& label, const std::string& escaped, boo
     const long long bytesBefore = s.bytes, cpuBefore = cpuNanoseconds(s.pid);
     const double sent = now();
     s.lastByte = 0;
+    if (s.log) std::fprintf(s.log, "\n== %s\n", label.c_str());
     send(s, unescape(escaped));
     waitIdle(s, sent);
     if (!print) return;
@@ -454,16 +461,17 @@ int runScript(Session& s) {
 int main(int argc, char** argv) {
     bool timeToExit = false;
     std::vector<std::string> environment;
+    Session session;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (std::strcmp(argv[i], "--time-to-exit") == 0) timeToExit = true;
+        else if (std::strncmp(argv[i], "--log=", 6) == 0) session.log = std::fopen(argv[i] + 6, "wb");
         else environment.emplace_back(argv[i]);
     }
     if (i + 1 >= argc) {
-        std::fprintf(stderr, "usage: pty_session [--time-to-exit] [NAME=VALUE ...] -- program [arguments]\n");
+        std::fprintf(stderr, "usage: pty_session [--time-to-exit] [--log=FILE] [NAME=VALUE ...] -- program [arguments]\n");
         return 2;
     }
-    Session session;
     start(session, argv + i + 1, environment);
     if (timeToExit) {
         while (pump(session, deadlineSeconds)) {}

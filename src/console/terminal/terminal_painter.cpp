@@ -84,6 +84,10 @@ TerminalPainter::TerminalPainter(PainterOptions options) : repaintEveryShow_(opt
     }
     if (has_colors() && !options.noColour) {
         start_color();
+        // Pair 0 as the terminal's own colours: ncurses ends every update by
+        // going back to pair 0, which then costs no colour sequences. Every
+        // cell names its pair, so nothing drawn depends on pair 0.
+        use_default_colors();
         colours_ = COLORS >= 16 ? ColourKind::sixteen : ColourKind::eight;
     }
     const char* term = std::getenv("TERM");
@@ -178,8 +182,11 @@ void TerminalPainter::setCursorShape(bool block) {
 void TerminalPainter::showSizeMessage(int rows, int columns) {
     const std::string message = "KELVORAN needs a terminal of at least 80 columns and 25 rows (this one has " +
                                 std::to_string(columns) + " x " + std::to_string(rows) + ").";
+    // White on black, as the PC shows it, not the terminal's own colours.
+    const int pair = colours_ == ColourKind::none ? 0 : alloc_pair(COLOR_WHITE, COLOR_BLACK);
+    bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(pair > 0 ? pair : 0));
     erase();
-    attrset(A_NORMAL);
+    attrset(COLOR_PAIR(pair > 0 ? pair : 0));
     // Word-wrapped to the width there is.
     std::size_t start = 0;
     for (int row = 0; row < rows && start < message.size(); ++row) {
