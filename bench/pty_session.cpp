@@ -320,6 +320,10 @@ long long cpuNanoseconds(pid_t pid) {
     return running;
 }
 
+double cpuOf(const rusage& usage) {
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+}
+
 // Until nothing has come for a while and the program sleeps.
 void waitIdle(Session& s, double since) {
     const double deadline = now() + deadlineSeconds;
@@ -425,7 +429,8 @@ int runScript(Session& s) {
             }
             press(s, label, rest, command == "key");
         } else if (command == "mark") {
-            std::printf("mark %s us=%.0f\n", rest.c_str(), (s.lastByte - s.started) * 1e6);
+            std::printf("mark %s us=%.0f cpu_us=%.0f\n", rest.c_str(), (s.lastByte - s.started) * 1e6,
+                        cpuNanoseconds(s.pid) / 1e3);
         } else if (command == "idle") {
             double seconds = 0;
             std::istringstream(rest) >> label >> seconds;
@@ -438,12 +443,14 @@ int runScript(Session& s) {
             std::istringstream words(rest);
             words >> label;
             std::getline(words >> std::ws, rest);
+            const long long cpuBefore = cpuNanoseconds(s.pid);
             const double sent = now();
             send(s, unescape(rest));
             const double deadline = sent + deadlineSeconds;
             while (!s.ended && now() < deadline) pump(s, deadline - now());
-            std::printf("end %s exit_us=%.0f status=%d maxrss_kb=%ld\n", label.c_str(), (now() - sent) * 1e6,
-                        WIFEXITED(s.status) ? WEXITSTATUS(s.status) : -1, s.usage.ru_maxrss);
+            std::printf("end %s exit_us=%.0f cpu_us=%.0f status=%d maxrss_kb=%ld\n", label.c_str(), (now() - sent) * 1e6,
+                        cpuOf(s.usage) - cpuBefore / 1e3, WIFEXITED(s.status) ? WEXITSTATUS(s.status) : -1,
+                        s.usage.ru_maxrss);
         } else if (command == "screen") {
             dump(s);
         } else {
@@ -475,7 +482,8 @@ int main(int argc, char** argv) {
     start(session, argv + i + 1, environment);
     if (timeToExit) {
         while (pump(session, deadlineSeconds)) {}
-        std::printf("exited us=%.0f maxrss_kb=%ld\n", (now() - session.started) * 1e6, session.usage.ru_maxrss);
+        std::printf("exited us=%.0f cpu_us=%.0f maxrss_kb=%ld\n", (now() - session.started) * 1e6,
+                    cpuOf(session.usage), session.usage.ru_maxrss);
         return 0;
     }
     return runScript(session);

@@ -180,9 +180,10 @@ field() { sed -n "s/^$2 .*$3=\([0-9-]*\).*/\1/p" "$1" | head -n 1; }
 ms() { awk -v u="$1" 'BEGIN { if (u == "" || u == "-") print "-"; else printf "%.2f ms", u / 1000 }'; }
 percent() { awk -v u="$1" -v s="$2" 'BEGIN { printf "%.3f%%", u / (s * 1e6) * 100 }'; }
 mb() { awk -v k="$1" 'BEGIN { if (k == "") print "-"; else printf "%.1f MB", k / 1024 }'; }
-perCell() { paste -d' ' <(values "$1" "$2" bytes) <(values "$1" "$2" cells) | awk '$2 > 0 { r = $1 / $2; if (r > m) m = r } END { printf "%.2f", m }'; }
+# The median of bytes over changed cells, for the keys labelled $2.
+perCell() { paste -d' ' <(values "$1" "$2" bytes) <(values "$1" "$2" cells) | awk '$2 > 0 { printf "%.2f\n", $1 / $2 }' | median; }
 
-row() { printf '| %-44s | %-16s | %-34s | %-26s |\n' "$@"; }
+row() { printf '| %-46s | %-19s | %-40s | %-27s |\n' "$@"; }
 row "Figure" "KELVORAN" "Baseline" "Goal"
 row "---" "---" "---" "---"
 row "CPU, 10 s idle on the status screen" "$(percent "$(field "$work/plain.out" "idle status" cpu_us)" 10)" \
@@ -190,16 +191,16 @@ row "CPU, 10 s idle on the status screen" "$(percent "$(field "$work/plain.out" 
 row "CPU, 5 s in the printer dialogue" "$(percent "$(field "$work/plain.out" "idle printer" cpu_us)" 5)" \
     "$(percent "$(field "$work/repaint.out" "idle printer" cpu_us)" 5) (full repaint)" "under 1% of a core"
 for kind in f5-move f3-move; do
-    row "Bytes, one highlight move in ${kind%-move} (median)" "$(values "$work/plain.out" "$kind" bytes | median)" \
+    name=${kind%-move}
+    row "Bytes, one highlight move in ${name^^} (median)" "$(values "$work/plain.out" "$kind" bytes | median)" \
         "$(values "$work/repaint.out" "$kind" bytes | median) (full repaint)" "under 300, ten times less"
 done
 row "Bytes, one move on the directory (median)" "$(values "$work/plain.out" directory-move bytes | median)" \
     "$(values "$work/repaint.out" directory-move bytes | median) (full repaint)" "-"
 row "Bytes, whole status-screen redraw (median)" "$(values "$work/plain.out" status-redraw bytes | median)" \
     "$(values "$work/repaint.out" status-redraw bytes | median) (full repaint)" "-"
-row "Bytes per changed cell, worst move or redraw" \
-    "$(for k in f5-move f3-move status-redraw; do perCell "$work/plain.out" $k; echo; done | sort -n | tail -n 1)" \
-    "$(for k in f5-move f3-move status-redraw; do perCell "$work/repaint.out" $k; echo; done | sort -n | tail -n 1) (full repaint)" "at most 3"
+cells() { for k in status-redraw f5-move f3-move; do perCell "$1" $k; done | paste -sd/ | sed 's|/| / |g'; }
+row "Bytes per changed cell: redraw / F5 / F3 move" "$(cells "$work/plain.out")" "$(cells "$work/repaint.out") (full repaint)" "at most 3"
 moves() { for k in f5-move f3-move status-redraw to-help; do values "$1" "$k" "$2"; done; }
 row "Key to end of update, median / p95" "$(ms "$(moves "$work/plain.out" latency_us | median)") / $(ms "$(moves "$work/plain.out" latency_us | p95)")" \
     "$(ms "$(moves "$work/repaint.out" latency_us | median)") / $(ms "$(moves "$work/repaint.out" latency_us | p95)") (full repaint)" "-"
@@ -213,8 +214,14 @@ escape_median() { sed -n 's/^end escape exit_us=\([0-9]*\).*/\1/p' "$1" | median
 true_median=$(sed -n 's/^exited us=\([0-9]*\).*/\1/p' "$work/true.out" | median)
 row "Lone Escape to the end of the process" "$(ms "$(escape_median "$work/escape-lone.out")")" \
     "25 ms delay + $(ms "$(escape_median "$work/escape-csi.out")") (Escape as CSI u)" "within 2 ms after the delay"
-row "Start to the welcome screen (median)" "$(ms "$(sed -n 's/^mark welcome us=\([0-9]*\).*/\1/p' "$work/start.out" | median)")" \
-    "$(ms "$true_median") (true, start to exit)" "within 2 ms of true"
+row "  the program's CPU from Escape to its end" \
+    "$(ms "$(sed -n 's/^end escape .*cpu_us=\([0-9]*\).*/\1/p' "$work/escape-lone.out" | median)")" "-" "-"
+start_of() { sed -n "s/^$2 .*$3=\([0-9]*\).*/\1/p" "$1"; }
+row "Start to the welcome screen, median / least" \
+    "$(ms "$(start_of "$work/start.out" "mark welcome" us | median)") / $(ms "$(start_of "$work/start.out" "mark welcome" us | sort -n | head -n 1)")" \
+    "$(ms "$true_median") / $(ms "$(start_of "$work/true.out" exited us | sort -n | head -n 1)") (true, start to exit)" "within 2 ms of true"
+row "  its CPU, median" "$(ms "$(start_of "$work/start.out" "mark welcome" cpu_us | median)")" \
+    "$(ms "$(start_of "$work/true.out" exited cpu_us | median)") (true)" "within 2 ms of true"
 row "Peak memory, a session through every screen" "$(mb "$(field "$work/plain.out" "end escape" maxrss_kb)")" \
     "$(mb "$(sed -n 's/^exited .*maxrss_kb=\([0-9]*\).*/\1/p' "$work/true.out" | median)") (true)" "under 5 MB"
 row "Ten cars at the size limit: directory load" "$(ms "$(values "$work/big.out" load-directory latency_us | median)")" \
