@@ -46,6 +46,8 @@ sixteen|negative miles to go|6|-600|9/0/-
 sixteen|item not due|7|Item 2|15/0/-
 sixteen|key line|24|{F1}=HELP|15/1/-
 sixteen|help screen|2|Main Menu Help|15/7/-
+sixteen|F5 highlight|7|Item 2|15/4/-
+sixteen|F3 highlight|6|7500|15/2/-
 eight|directory list|8|HONDA|7/4/b
 eight|directory highlight|7|FORD|4/7/-
 eight|mileage screen|3|Current Car:|4/7/-
@@ -55,6 +57,8 @@ eight|negative miles to go|6|-600|1/0/b
 eight|item not due|7|Item 2|7/0/b
 eight|key line|24|{F1}=HELP|7/1/b
 eight|help screen|2|Main Menu Help|0/7/b
+eight|F5 highlight|7|Item 2|7/4/b
+eight|F3 highlight|6|7500|7/2/b
 none|directory list|8|HONDA|d/d/b
 none|directory highlight|7|FORD|d/d/r
 none|mileage screen|3|Current Car:|d/d/r
@@ -63,12 +67,17 @@ none|overdue item|6|Item 1|d/d/bu
 none|negative miles to go|6|-600|d/d/bu
 none|item not due|7|Item 2|d/d/b
 none|key line|24|{F1}=HELP|d/d/br
-none|help screen|2|Main Menu Help|d/d/br'
+none|help screen|2|Main Menu Help|d/d/br
+none|F5 highlight|7|Item 2|d/d/br
+none|F3 highlight|6|7500|d/d/br'
 
+# Polls, since a highlight may still be on its way.
 check_looks() {
-    local session=$1 kind=$2 name=$3 shown=$4 row text look
+    local session=$1 kind=$2 name=$3 shown=$4 row text look deadline
     while IFS='|' read -r k what row text look; do
         [ "$k" = "$kind" ] && [ "$what" = "$shown" ] || continue
+        deadline=$(($(now_ms) + 20000))
+        while [ "$(now_ms)" -lt "$deadline" ] && [ "$(look_of "$session" "$row" "$text")" != "$look" ]; do sleep 0.05; done
         check "$name: $what drawn as $look" "$(look_of "$session" "$row" "$text")" "$look"
     done <<<"$expected"
 }
@@ -108,6 +117,17 @@ while IFS='|' read -r kind term no_colour; do
     check_looks "$s" "$kind" "$name" "help screen"
     tm send-keys -t "$s" x
     shows "$s" "$name: back on the status screen" "{F1}=HELP  {F3}=CONFIGURE"
+    tm send-keys -t "$s" F5
+    shows "$s" "$name: F5 selection" "{ENTER}=Change/Edit  {ESC}=Back Up"
+    tm send-keys -t "$s" Down
+    check_looks "$s" "$kind" "$name" "F5 highlight"
+    tm send-keys -t "$s" Escape
+    shows "$s" "$name: back from F5" "{F1}=HELP  {F3}=CONFIGURE"
+    tm send-keys -t "$s" F3
+    shows "$s" "$name: F3 grid" "{ENTER}=Edit     {ESC}=Quit"
+    check_looks "$s" "$kind" "$name" "F3 highlight"
+    tm send-keys -t "$s" Escape
+    shows "$s" "$name: back from F3" "{F1}=HELP  {F3}=CONFIGURE"
     tm send-keys -t "$s" Escape
     check_given_back "$s" "$name: Escape" 0
     tm kill-session -t "$s"
