@@ -86,6 +86,23 @@ void typeLine(MemoryBackend& backend, const std::string& text) {
 const std::vector<Scene> scenes = {
     {"directory.svg", [](MemoryBackend& b) { b.press(" "); }},
     {"status.svg", [](MemoryBackend& b) { b.press(" "); b.press(keys::enter); typeLine(b, "8400"); }},
+    {"update.svg",
+     [](MemoryBackend& b) {
+         b.press(" ");
+         b.press(keys::enter);
+         typeLine(b, "8400");
+         b.press(keys::f5);
+         for (int i = 1; i < 6; ++i) b.press(keys::down);
+     }},
+    {"report.svg",
+     [](MemoryBackend& b) {
+         b.press(" ");
+         b.press(keys::enter);
+         typeLine(b, "8400");
+         b.press(keys::f9);
+         b.press(keys::f7);
+         b.press("S");
+     }},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "text/numbers.hpp"
+#include "core/cell_text.hpp"
 #include "core/screens.hpp"
 
 namespace kelvoran {
@@ -45,9 +46,9 @@ void writeHeadings(Screen& screen) {
 }
 
 void writeItem(Screen& screen, int row, const MaintenanceItem& item, std::int32_t currentMileage) {
-    screen.moveCursor(row, 12);
     screen.setColours(isOverdue(item) ? 14 : 15, 0);
-    screen.writeText(item.partName.substr(0, partNameWidth));
+    // As glyphs within their columns: a control code read from a file must not act.
+    writeCell(screen, row, 12, item.partName, partNameWidth);
     screen.setColours(15, 0);
     screen.moveCursor(row, 35);
     screen.writeText(numericPicture("#######", std::int64_t{item.lastMileage}));
@@ -58,8 +59,7 @@ void writeItem(Screen& screen, int row, const MaintenanceItem& item, std::int32_
     screen.setColours(toGo < 0 ? 12 : 15, 0);
     screen.writeText(numericPicture("#######", toGo));
     screen.setColours(15, 0);
-    screen.moveCursor(row, 63);
-    screen.writeText(item.lastDate.substr(0, dateWidth));
+    writeCell(screen, row, 63, item.lastDate, dateWidth);
 }
 
 }  // namespace

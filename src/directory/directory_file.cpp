@@ -50,9 +50,9 @@ void writeDirectory(Program& program, int channel) {
     ProgramState& state = program.state;
     channels.write(channel, std::int64_t{state.directory.count}, true);
     for (int i = 1; i <= state.directory.count; ++i) {
-        writeSafeText(channels, channel, state.entry(i).make);
-        writeSafeText(channels, channel, state.entry(i).model);
-        writeSafeText(channels, channel, state.entry(i).year);
+        writeSafeText(channels, channel, state.entry(i).make, true);
+        writeSafeText(channels, channel, state.entry(i).model, true);
+        writeSafeText(channels, channel, state.entry(i).year, true);
     }
 }
 

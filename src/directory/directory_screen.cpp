@@ -1,10 +1,12 @@
 #include "directory/directory_screen.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "console/keys.hpp"
 #include "errors/errors.hpp"
 #include "text/text_ops.hpp"
+#include "core/cell_text.hpp"
 #include "core/error_route.hpp"
 #include "core/screens.hpp"
 #include "directory/car_editing.hpp"
@@ -34,8 +36,11 @@ std::string listLineOf(const DirectoryEntry& entry) {
 // Centred on its row. The year is not cut, and a typed year can make the line
 // wider than the screen: it is shown from column 1 up to column 80, so that
 // neither a column left of the screen nor a wrap into the next row stops the list.
+// As glyphs, so that a control code in a hand-made directory file cannot act.
 void writeListLineAt(Screen& screen, int row, const std::string& line) {
-    writeCentred(screen, row, line.substr(0, Screen::columns));
+    const std::string shown = line.substr(0, Screen::columns);
+    const int column = std::max<int>(1, centreColumn(shown));
+    writeCell(screen, row, column, shown, Screen::columns + 1 - column);
 }
 
 // The whole screen, as after Insert or Delete.

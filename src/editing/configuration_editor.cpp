@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/keys.hpp"
-#include "editing/cell_text.hpp"
+#include "core/cell_text.hpp"
 #include "editing/field_editor.hpp"
 #include "editing/schedule_columns.hpp"
 #include "text/numbers.hpp"

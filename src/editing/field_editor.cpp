@@ -1,6 +1,6 @@
 #include "editing/field_editor.hpp"
 
-#include "editing/cell_text.hpp"
+#include "core/cell_text.hpp"
 #include "errors/errors.hpp"
 
 namespace kelvoran {

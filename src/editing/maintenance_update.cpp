@@ -6,7 +6,7 @@
 
 #include "console/keys.hpp"
 #include "core/screens.hpp"
-#include "editing/cell_text.hpp"
+#include "core/cell_text.hpp"
 #include "editing/schedule_columns.hpp"
 #include "text/date.hpp"
 #include "text/numbers.hpp"

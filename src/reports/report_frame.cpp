@@ -63,13 +63,14 @@ void ReportFrame::ruleWithLineEnd() {
     });
 }
 
-void ReportFrame::ruleWithoutLineEnd() {
+void ReportFrame::writeRuleWithoutLineEnd() {
     const std::string& destination = program_.state.reportDestination;
-    const bool ownLine = destination != screenDestination && destination != printerDestination;
-    step([&] {
-        write(rule);
-        if (ownLine) endLine();
-    });
+    write(rule);
+    if (destination != screenDestination && destination != printerDestination) endLine();
+}
+
+void ReportFrame::ruleWithoutLineEnd() {
+    step([&] { writeRuleWithoutLineEnd(); });
 }
 
 void ReportFrame::startItems() {
@@ -85,14 +86,14 @@ void ReportFrame::itemWritten() {
     }
 }
 
+// One step: after a printer fault the whole footer comes again from its rule.
 void ReportFrame::footer() {
-    ruleWithoutLineEnd();
-    step([&] { program_.channels.write(reportChannel, endText, true); });
-    if (onScreen()) {
-        pause();
-        return;
-    }
-    step([&] { program_.channels.write(reportChannel, formFeed, true); });
+    step([&] {
+        writeRuleWithoutLineEnd();
+        program_.channels.write(reportChannel, endText, true);
+        if (!onScreen()) program_.channels.write(reportChannel, formFeed, true);
+    });
+    if (onScreen()) pause();
 }
 
 // The line end comes after the key: ended at once on the window's bottom row it

@@ -58,12 +58,15 @@ public:
     // After an item's row and its empty line: on the screen a pause after every
     // seventh item.
     void itemWritten();
-    // The closing rule and "End of Report", then a form feed line, or on the screen the last pause.
+    // One step: the closing rule and "End of Report", then a form feed line; on
+    // the screen the last pause follows.
     void footer();
 
 private:
     bool onScreen() const { return program_.state.reportDestination == screenDestination; }
     void centredLine(const std::string& text);
+    // The rule without line end, written inside the caller's step.
+    void writeRuleWithoutLineEnd();
     // Written to the screen itself, not through the channel.
     void pause();
 

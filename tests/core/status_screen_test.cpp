@@ -92,6 +92,20 @@ TEST_F(StatusScreen, OddDataStaysOnItsRow) {
     EXPECT_EQ(text(8, 35, 7), "    900");
 }
 
+// Control codes read from a car file show as their glyphs: a form feed would
+// clear the screen, a carriage return move the rest of the row down.
+TEST_F(StatusScreen, ControlCodesInTextsDoNotAct) {
+    state.item(4).partName = "Oil\x0c\r" "filter\x07";
+    state.item(4).lastDate = "03\x0b" "05\x1f" "1990";
+    showStatusScreen(program);
+    render();
+    EXPECT_EQ(row(9), rowWith({{12, "Oil\x0c\r" "filter\x07"}, {35, "    900"}, {44, "   8400"}, {53, "      0"},
+                               {63, "03\x0b" "05\x1f" "1990"}}));
+    EXPECT_EQ(text(8, 12, 9), "PCV Valve");
+    EXPECT_EQ(text(10, 12, 12), "Belt Tension");
+    EXPECT_EQ(backend.beeps, 0);
+}
+
 TEST_F(StatusScreen, WholeWindowWhenItReachesRow25) {
     screen.moveCursor(25, 1);
     screen.writeText("old key line");

@@ -57,6 +57,9 @@ TEST(SafeTextLine, QuotesOnlyWhatWouldNotReadBack) {
         {"Oil \"5W-30\", synthetic", "\"Oil '5W-30', synthetic\""},
     };
     for (const auto& [text, line] : cases) EXPECT_EQ(safeTextLine(text), line) << text;
+    // The directory's texts keep their trailing blanks: the car file name ends in them.
+    EXPECT_EQ(safeTextLine("19 ", true), "\"19 \"");
+    EXPECT_EQ(safeTextLine("1990", true), "1990");
 }
 
 class CarFile : public testing::ProgramFixture {

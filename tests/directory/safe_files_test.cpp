@@ -104,3 +104,21 @@ TEST_F(SharedName, LeavingTheFormThenChangesNothing) {
 
 }  // namespace
 }  // namespace kelvoran
+
+namespace kelvoran {
+namespace {
+
+// A year typed with an open quote keeps its trailing blank; the car file is
+// named with it, so the directory must give it back for the car to load.
+TEST_F(SafeFiles, ATrailingBlankInTheDirectoryReadsBack) {
+    haveCars({{"FORD", "TAURUS", "1990"}});
+    pressAll({" ", keys::insert});
+    answerForm("Saab", "900", "\"79 ", "1200");
+    pressAll({keys::down, keys::enter});
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(readFile("KELVORAN.CFG"), " 2 \r\nFORD\r\nTAURUS\r\n1990\r\nSAAB\r\n900_\r\n\"79 \"\r\n");
+    EXPECT_TRUE(screenShows("Current Car: SAAB 900_,79 "));
+}
+
+}  // namespace
+}  // namespace kelvoran

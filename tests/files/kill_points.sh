@@ -21,6 +21,11 @@ save_on_f7() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_ro
 add_second() { send Space; wait_row "Directory of Vehicles"; send IC; wait_row "Car Make:"; send Saab Enter 900 Enter 1979 Enter 1200 Enter; }
 delete_second() { send Space; wait_row "Directory of Vehicles"; send Down DC; wait_row "Delete (Y/N)?"; send y; }
 
+on_status() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 1500 Enter; wait_row "{F7}=DIRECTORY"; }
+f3_edit() { on_status; send F3; wait_row "{ENTER}=Edit"; send Enter; sleep 0.2; send 9000 Enter; sleep 0.2; send Escape; }
+f5_update() { on_status; send F5; wait_row "{ENTER}=Change/Edit"; send Enter; wait_row "Place of Update:"; send 1400 Enter Enter Garage Enter; sleep 0.2; send Escape; }
+report_to_disk() { on_status; send F9; wait_row "{F3}=Extended"; send F9; wait_row "(S)creen"; send d; wait_row "Press a key to continue"; send k; }
+
 send() { tm send-keys -t run "$@"; }
 wait_row() { wait_for_row_text run "$1" 20 || { fail "$scenario: '$1' did not show"; screen_text run; }; }
 
@@ -61,7 +66,7 @@ run_scenario() {
 snapshot() { (cd "$1" && for f in *; do [ -f "$f" ] && echo "$f $(md5sum <"$f" | cut -c1-32)"; done); }
 
 kills=0
-for scenario in first_run save_on_f7 add_second delete_second; do
+for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update report_to_disk; do
     lay_out "$scenario"; old=$(snapshot "$work/data")
     run_scenario; new=$(snapshot "$work/data")
     [ "$old" != "$new" ] || fail "$scenario: the scenario changes some file"

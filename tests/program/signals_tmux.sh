@@ -9,6 +9,8 @@ source "$(dirname "$0")/../support/tmux.sh"
 tmux_setup signals
 # A session that stays, so that the server does not go away between the runs
 # that each kill their own session.
+# A printer that can never be reached, for the printer dialogue.
+export KELVORAN_PRINTER=$work/no/such/folder/printer
 tm new-session -d -s keeper "sleep 86400"
 
 send() { tm send-keys -t run "$@"; }
@@ -21,6 +23,10 @@ reach_add_form() { send Space; wait_row "Directory of Vehicles"; send IC; wait_r
 reach_mileage_entry() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 12; }
 reach_help() { reach_status; send F1; wait_row "Main Menu Help"; }
 reach_welcome() { :; }
+reach_f3_field() { reach_status; send F3; wait_row "{ENTER}=Edit"; send Enter; sleep 0.2; send 12; }
+reach_f5_form() { reach_status; send F5; wait_row "{ENTER}=Change/Edit"; send Down Enter; wait_row "Place of Update:"; send 14; }
+reach_screen_report() { reach_status; send F9; wait_row "{F3}=Extended"; send F3; wait_row "(S)creen"; send s; wait_row "Press any key to continue"; }
+reach_printer_dialogue() { reach_status; send F9; wait_row "{F3}=Extended"; send F7; wait_row "(S)creen"; send p; wait_row "NOT ONLINE"; }
 
 lay_out() {
     rm -rf "$work/data" && mkdir "$work/data"
@@ -29,7 +35,7 @@ lay_out() {
 }
 snapshot() { (cd "$work/data" && ls -A && cat -- * 2>/dev/null | md5sum); }
 
-for screen in welcome directory add_form mileage_entry status help; do
+for screen in welcome directory add_form mileage_entry status help f3_field f5_form screen_report printer_dialogue; do
     for signal in INT TERM HUP; do
         lay_out
         before=$(snapshot)

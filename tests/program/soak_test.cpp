@@ -3,6 +3,7 @@
 // whole and agree with what the program holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -150,7 +151,12 @@ TEST(Soak, RandomKeysOverEveryScreenKeepEveryFileWhole) {
         for (const std::string& message : backend.leftMessages) ADD_FAILURE() << "run " << runs << ": " << message;
         ASSERT_NE(status, 255) << "run " << runs;
         ASSERT_TRUE(host.faults.empty()) << host.faults.front();
-        ASSERT_TRUE(testing::files().size() < 40) << "files pile up";
+        // At most ten car files and the directory; report files come one a car.
+        const auto names = testing::files();
+        ASSERT_LE(std::count_if(names.begin(), names.end(),
+                                [](const std::string& name) { return !name.ends_with(".RPT") && name != "printer.out"; }),
+                  11)
+            << "data files pile up";
     }
     std::printf("soak: %zu keys, %d runs, %d saves checked\n", pressed, runs, host.saves);
     EXPECT_GT(host.saves, 10);

@@ -88,6 +88,31 @@ TEST_F(PrinterDialogue, TheFailedStepIsPrintedAgain) {
     EXPECT_EQ(testing::linesOf(arrived)[7], std::string(80, '=') + sent + "Item 1");
 }
 
+// The closing rule, "End of Report" and the form feed line are one step: a fault
+// in any of them prints the whole footer again from its rule.
+TEST_F(PrinterDialogue, TheFooterIsPrintedAgainFromItsRule) {
+    const std::string rule(80, '=');
+    const struct {
+        const char* faultOn;
+        std::string sentBefore;
+    } cases[] = {
+        {"End of Report\r\n", rule},
+        {"\f\r\n", rule + "End of Report\r\n"},
+    };
+    const std::string footer = rule + "End of Report\r\n\f\r\n";
+    const std::string whole = reportOn(configurationReport, printer);
+    ASSERT_TRUE(whole.ends_with(footer));
+    const std::string beforeFooter = whole.substr(0, whole.size() - footer.size());
+    armErrorRoute(program);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faultOn);
+        host.faultOn = c.faultOn;
+        backend.pressAt(backend.monotonicSeconds() + 0.35, "k");
+        EXPECT_EQ(reportOn(configurationReport, printer), beforeFooter + c.sentBefore + footer);
+        EXPECT_TRUE(host.faultOn.empty()) << "the fault was met";
+    }
+}
+
 // Escape gives the printer up for the set: nothing more of it is sent, the status
 // screen comes back, and the next set prints as usual.
 TEST_F(PrinterDialogue, EscapeGivesThePrinterUpForTheSet) {

@@ -1,4 +1,4 @@
-#include "editing/cell_text.hpp"
+#include "core/cell_text.hpp"
 
 namespace kelvoran {
 
