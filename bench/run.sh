@@ -173,10 +173,10 @@ END
 # --- the table ----------------------------------------------------------------
 
 # Values of field $3 on the "key $2" lines of file $1, one a line.
-values() { sed -n "s/^key $2 .*$3=\([0-9]*\).*/\1/p" "$1"; }
+values() { sed -n "s/^key $2 \(.* \)\{0,1\}$3=\([0-9]*\).*/\2/p" "$1"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
 p95() { sort -n | awk '{ v[NR] = $1 } END { if (NR) { i = int(NR * 0.95 + 0.999); print v[(i > NR) ? NR : i] } else print "-" }'; }
-field() { sed -n "s/^$2 .*$3=\([0-9-]*\).*/\1/p" "$1" | head -n 1; }
+field() { sed -n "s/^$2 \(.* \)\{0,1\}$3=\([0-9-]*\).*/\2/p" "$1" | head -n 1; }
 ms() { awk -v u="$1" 'BEGIN { if (u == "" || u == "-") print "-"; else printf "%.2f ms", u / 1000 }'; }
 percent() { awk -v u="$1" -v s="$2" 'BEGIN { printf "%.3f%%", u / (s * 1e6) * 100 }'; }
 mb() { awk -v k="$1" 'BEGIN { if (k == "") print "-"; else printf "%.1f MB", k / 1024 }'; }
@@ -216,7 +216,7 @@ row "Lone Escape to the end of the process" "$(ms "$(escape_median "$work/escape
     "25 ms delay + $(ms "$(escape_median "$work/escape-csi.out")") (Escape as CSI u)" "within 2 ms after the delay"
 row "  the program's CPU from Escape to its end" \
     "$(ms "$(sed -n 's/^end escape .*cpu_us=\([0-9]*\).*/\1/p' "$work/escape-lone.out" | median)")" "-" "-"
-start_of() { sed -n "s/^$2 .*$3=\([0-9]*\).*/\1/p" "$1"; }
+start_of() { sed -n "s/^$2 \(.* \)\{0,1\}$3=\([0-9]*\).*/\2/p" "$1"; }
 row "Start to the welcome screen, median / least" \
     "$(ms "$(start_of "$work/start.out" "mark welcome" us | median)") / $(ms "$(start_of "$work/start.out" "mark welcome" us | sort -n | head -n 1)")" \
     "$(ms "$true_median") / $(ms "$(start_of "$work/true.out" exited us | sort -n | head -n 1)") (true, start to exit)" "within 2 ms of true"
