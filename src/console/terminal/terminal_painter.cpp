@@ -165,6 +165,8 @@ void TerminalPainter::drawCell(int row, int column, const Cell& cell) {
 
 void TerminalPainter::placeCursor(const ScreenImage& image) {
     move(image.cursorRow - 1, image.cursorColumn - 1);
+    // A hidden cursor need not be carried back to its place after an update.
+    leaveok(stdscr, image.cursorVisible ? FALSE : TRUE);
     const int visible = image.cursorVisible ? 1 : 0;
     if (visible != cursorVisible_) {
         curs_set(visible);
