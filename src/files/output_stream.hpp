@@ -10,12 +10,17 @@ namespace kelvoran {
 
 class HostFiles;
 
+// The reader of the stream has gone (a pipe into `head`): nothing more can be
+// written, and there is nobody to tell.
+struct OutputClosed {};
+
 class OutputStream final : public ByteTarget {
 public:
     OutputStream(HostFiles& files, int fd) : files_(files), fd_(fd) {}
 
 protected:
-    // A write that fails (a closed pipe, a full disk) is a device I/O error.
+    // A write that fails raises the error of its errno (a full disk: 61); a
+    // reader that has gone raises OutputClosed.
     void put(std::string_view bytes) override;
 
 private:

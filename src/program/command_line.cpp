@@ -1,6 +1,7 @@
 #include "program/command_line.hpp"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 
@@ -72,15 +73,16 @@ int fail(const std::string& message) {
     return 1;
 }
 
-// Runs work on the data; a file that is missing or damaged is named with what was wrong.
-int withData(const std::function<void(Program&)>& work) {
+// Runs work on the data; a file that is missing or damaged is named with what
+// was wrong. Work that writes its output names "standard output" in `file` first.
+int withData(const std::function<void(Program&, std::string& file)>& work) {
     Headless headless;
     Program& program = headless.program;
     std::string file = directoryFileName;
     try {
         loadDirectory(program);
         file.clear();
-        work(program);
+        work(program, file);
     } catch (const RunError& error) {
         if (file.empty()) {
             CurrentCar car = program.state.car;
@@ -89,6 +91,9 @@ int withData(const std::function<void(Program&)>& work) {
         if (error.number() == err::fileNotFound) return fail(file + ": not found");
         return fail(file + ": " + (error.number() == err::inputPastEnd || error.number() == err::overflow ? "damaged: " : "") +
                     errorMessage(error.number()));
+    } catch (const OutputClosed&) {
+        // As a program ended by the broken pipe would: quietly.
+        return 128 + SIGPIPE;
     }
     return 0;
 }
@@ -106,9 +111,11 @@ int exportCommand(const std::vector<std::string>& arguments) {
     requireOnly(arguments, {"--car"});
     const std::optional<int> car = option(arguments, "--car");
     try {
-        return withData([&](Program& program) {
+        return withData([&](Program& program, std::string& file) {
             const std::string csv = exportSchedules(program, chosenCar(program, car));
-            std::fwrite(csv.data(), 1, csv.size(), stdout);
+            file = "standard output";
+            std::fflush(stdout);
+            OutputStream(systemHostFiles(), 1).write(csv, false);
         });
     } catch (const std::out_of_range& error) {
         return fail(error.what());
@@ -135,7 +142,7 @@ int reportCommand(const std::vector<std::string>& arguments) {
     const std::optional<int> car = option(options, "--car");
     const std::optional<int> mileage = option(options, "--mileage");
     try {
-        return withData([&](Program& program) {
+        return withData([&](Program& program, std::string& file) {
             ProgramState& state = program.state;
             const DirectoryEntry& entry = state.entry(chosenCar(program, car.value_or(1)));
             state.car = {entry.make, entry.model, entry.year};
@@ -143,6 +150,7 @@ int reportCommand(const std::vector<std::string>& arguments) {
             setCurrentMileage(state, mileage.value_or(0));
             CurrentCar named = state.car;
             state.reportDestination = reportFileName(carFileName(named));
+            file = "standard output";
             program.channels.attach(reportChannel, std::make_unique<OutputStream>(systemHostFiles(), 1));
             for (const Report report : reports) report(program);
             program.channels.close(reportChannel);

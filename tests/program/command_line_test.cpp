@@ -2,6 +2,8 @@
 // clear message and status for a missing or damaged file, no file changed.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -167,6 +169,50 @@ TEST_F(CommandLineReport, NamesAMissingOrDamagedFile) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(runCommandLine({"report", "weekly"}), 2);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("Usage"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvoran
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kelvoran {
+namespace {
+
+// Standard output on a given descriptor for the length of the command.
+int statusWithOutputOn(int fd, const std::vector<std::string>& arguments) {
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    ::dup2(fd, 1);
+    const std::optional<int> status = runCommandLine(arguments);
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    return status.value_or(-1);
+}
+
+// A report into a pipe whose reader has gone ends quietly, as a program ended by
+// the broken pipe does; a full disk is named as standard output's. The export too.
+TEST_F(CommandLine, AReportIntoAClosedPipeOrAFullDisk) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(statusWithOutputOn(ends[1], {"report", "all"}), 128 + SIGPIPE);
+    EXPECT_EQ(statusWithOutputOn(ends[1], {"export"}), 128 + SIGPIPE);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ::close(ends[1]);
+
+    const int full = ::open("/dev/full", O_WRONLY);
+    if (full < 0) GTEST_SKIP() << "no /dev/full";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(statusWithOutputOn(full, {"report", "all"}), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvoran: standard output: Disk full\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(statusWithOutputOn(full, {"export"}), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvoran: standard output: Disk full\n");
+    ::close(full);
 }
 
 }  // namespace
