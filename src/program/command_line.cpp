@@ -1,5 +1,6 @@
 #include "program/command_line.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -8,8 +9,8 @@
 #include "console/headless_backend.hpp"
 #include "directory/car_file.hpp"
 #include "directory/directory_file.hpp"
-#include "errors/errors.hpp"
 #include "directory/mileage_entry.hpp"
+#include "errors/errors.hpp"
 #include "files/host_files.hpp"
 #include "files/output_stream.hpp"
 #include "program/schedule_export.hpp"
@@ -62,6 +63,7 @@ std::optional<int> option(const std::vector<std::string>& arguments, const std::
     return value;
 }
 
+// Every option among the arguments after the command is one of these, each with its value.
 void requireOnly(const std::vector<std::string>& arguments, std::initializer_list<const char*> options) {
     for (std::size_t i = 1; i < arguments.size(); i += 2) {
         if (std::find(options.begin(), options.end(), arguments[i]) == options.end()) throw UsageError{};
