@@ -54,7 +54,7 @@ void askAnswers(Program& program) {
     car.currentMileage = lineInputNumber(console, "");
 }
 
-// Another car's schedule may live under the same name (its texts reduce to it).
+// True when a file of this name is in the directory, in any letter case.
 bool carFileExists(Program& program, const std::string& name) {
     try {
         program.channels.open(name, carChannel, ChannelMode::reading);
@@ -118,7 +118,9 @@ bool addCar(Program& program) {
             program.console.beep();
             continue;
         }
-        if (carFileExists(program, name)) {
+        // Another car's schedule may live under the same name: it stays. A file
+        // that no listed car owns (left by an adding that was killed) is replaced.
+        if (carFileExists(program, name) && isListedCarFile(state, state.directory.count, name)) {
             program.console.beep();
             refusal = "A car with the file " + name + " exists already.";
             continue;

@@ -32,6 +32,15 @@ std::string carFileName(CurrentCar& car) {
     return leftPart(car.make, 4) + leftPart(car.model, 4) + "." + rightPart(car.year, 2);
 }
 
+bool isListedCarFile(const ProgramState& state, int entries, std::string_view name) {
+    for (int i = 0; i < entries; ++i) {
+        const DirectoryEntry& entry = state.directory.entries.at(i);
+        CurrentCar other{entry.make, entry.model, entry.year};
+        if (upperCase(carFileName(other)) == upperCase(name)) return true;
+    }
+    return false;
+}
+
 void loadCarFile(Program& program) {
     Channels& channels = program.channels;
     // After the add-car form the name is derived again: loading goes on with the added car.

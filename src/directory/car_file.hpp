@@ -24,6 +24,10 @@ std::string removeAllOf(std::string_view text, std::string& what);
 // The car file name of the car; normalises its make and model in place.
 std::string carFileName(CurrentCar& car);
 
+// True when one of the first `entries` cars of the directory has this file name
+// (letter case does not tell files apart).
+bool isListedCarFile(const ProgramState& state, int entries, std::string_view name);
+
 // Reads the current car's file into the stored fields of all items (a retry point).
 void loadCarFile(Program& program);
 // Writes all items to the current car's file.

@@ -36,24 +36,13 @@ bool confirmed(Program& program, int number) {
     return false;
 }
 
-// True when one of the first entries names the same file (letter case does not
-// tell files apart).
-bool listedUnder(Program& program, int entries, const std::string& name) {
-    for (int i = 1; i <= entries; ++i) {
-        const DirectoryEntry& entry = program.state.entry(i);
-        CurrentCar other{entry.make, entry.model, entry.year};
-        if (upperCase(carFileName(other)) == upperCase(name)) return true;
-    }
-    return false;
-}
-
 // A file that is already gone (removed by hand, or shared with a car deleted
 // before) counts as removed; a name that is not plain is refused by the channels.
 // A file that a car still listed shares (their texts reduce to one name, as in a
 // car added again for its missing file) holds that car's schedule and stays.
 void removeCarFile(Program& program, int remaining) {
     const std::string name = carFileName(program.state.car);
-    if (isPlainFileName(name) && listedUnder(program, remaining, name)) return;
+    if (isPlainFileName(name) && isListedCarFile(program.state, remaining, name)) return;
     try {
         program.channels.deleteFile(name);
     } catch (const RunError& error) {

@@ -122,3 +122,23 @@ TEST_F(SafeFiles, ATrailingBlankInTheDirectoryReadsBack) {
 
 }  // namespace
 }  // namespace kelvoran
+
+namespace kelvoran {
+namespace {
+
+// A car file that no listed car owns, as an adding killed between its two
+// files leaves it, does not block adding that car again: it is replaced.
+TEST_F(SafeFiles, AnUnlistedCarFileIsReplacedByTheCarAdded) {
+    haveCars({{"FORD", "TAURUS", "1990"}});
+    writeFile("SAAB900_.79", testing::carFileBytes(700));
+    pressAll({" ", keys::insert});
+    answerForm("Saab", "900", "1979", "1200");
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(backend.beeps, 0);
+    EXPECT_EQ(readFile("SAAB900_.79"), testing::carFileBytes(1200));
+    EXPECT_EQ(readFile("KELVORAN.CFG"),
+              testing::directoryBytes({{"FORD", "TAURUS", "1990"}, {"SAAB", "900_", "1979"}}));
+}
+
+}  // namespace
+}  // namespace kelvoran
