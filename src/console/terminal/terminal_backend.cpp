@@ -26,6 +26,7 @@
 #include "console/screen.hpp"
 #include "console/terminal/key_decoder.hpp"
 #include "console/screen_image.hpp"
+#include "console/system_clock.hpp"
 #include "console/terminal/signal_pipe.hpp"
 #include "console/terminal/terminal_keys.hpp"
 #include "console/terminal/terminal_painter.hpp"
@@ -85,11 +86,7 @@ void makeInputRaw() {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
 
-double monotonicNow() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
+double monotonicNow() { return systemMonotonicSeconds(); }
 
 // Milliseconds for poll() until `when`, rounded up so that the wait never ends early.
 int millisecondsUntil(double when, double now) {
@@ -318,14 +315,7 @@ void TerminalBackend::startTone(int hertz, double seconds) {
     ::beep();
 }
 
-double TerminalBackend::timeOfDay() {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    ::localtime_r(&now.tv_sec, &local);
-    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-    return seconds + std::floor(static_cast<double>(now.tv_nsec) / 1e7) / 100.0;
-}
+double TerminalBackend::timeOfDay() { return systemTimeOfDay(); }
 
 double TerminalBackend::monotonicSeconds() { return monotonicNow(); }
 
@@ -335,12 +325,7 @@ void TerminalBackend::sleepSeconds(double seconds) {
     for (double now = monotonicNow(); now < end; now = monotonicNow()) state_->pump(millisecondsUntil(end, now));
 }
 
-Date TerminalBackend::today() {
-    const std::time_t now = std::time(nullptr);
-    tm local{};
-    ::localtime_r(&now, &local);
-    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
+Date TerminalBackend::today() { return systemToday(); }
 
 void TerminalBackend::leaveMessage(const std::string& line) { state_->messages.push_back(line); }
 
