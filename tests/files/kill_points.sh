@@ -9,9 +9,7 @@ set -u
 program=$(realpath "$1")
 source "$(dirname "$0")/../support/tmux.sh"
 tmux_setup kill-points
-# A session that stays, so that the server does not go away between the runs
-# that each kill their own session.
-tm new-session -d -s keeper "sleep 86400"
+keep_server
 command -v strace >/dev/null || { echo "SKIP: strace is not installed"; exit 77; }
 strace -o /dev/null true 2>/dev/null || { echo "SKIP: strace cannot trace here"; exit 77; }
 

@@ -11,7 +11,7 @@ tmux_setup signals
 # that each kill their own session.
 # A printer that can never be reached, for the printer dialogue.
 export KELVORAN_PRINTER=$work/no/such/folder/printer
-tm new-session -d -s keeper "sleep 86400"
+keep_server
 
 send() { tm send-keys -t run "$@"; }
 wait_row() { wait_for_row_text run "$1" 20 || { fail "$screen: '$1' did not show"; screen_text run; }; }

@@ -10,6 +10,7 @@ set -u
 program=$(realpath "$1")
 source "$(dirname "$0")/../support/tmux.sh"
 tmux_setup kinds
+keep_server
 data=$work/data
 mkdir "$data"
 

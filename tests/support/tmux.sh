@@ -23,6 +23,11 @@ tmux_setup() {
 
 tm() { tmux -u -L "$tmux_socket" -f "$work/tmux.conf" "$@"; }
 
+# A session that stays, so that the server does not go away when a script kills
+# its last session and then starts the next one (which could meet the server
+# while it exits). It starts the server: export what the sessions need first.
+keep_server() { tm new-session -d -s keeper "sleep 86400"; }
+
 pass() { echo "PASS: $1"; }
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1 (expected '$3', got '$2')"; fi; }

@@ -13,6 +13,7 @@ program=$(realpath "$2")
 
 source "$(dirname "$0")/../../support/tmux.sh"
 tmux_setup terminal
+keep_server
 start_driver() { start_in_shell "$1" "${2:-80}" "${3:-25}" "$driver"; }
 
 # The driver shows "key <count>: <codes>" for the last key.
