@@ -7,8 +7,6 @@ set -u
 program=$(realpath "$1")
 source "$(dirname "$0")/../support/tmux.sh"
 tmux_setup signals
-# A session that stays, so that the server does not go away between the runs
-# that each kill their own session.
 # A printer that can never be reached, for the printer dialogue.
 export KELVORAN_PRINTER=$work/no/such/folder/printer
 keep_server
