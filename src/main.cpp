@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         kelvoran::Console console(*terminal);
-        kelvoran::Program program(console, kelvoran::systemHostFiles(),
+        kelvoran::ProgramContext program(console, kelvoran::systemHostFiles(),
                                   kelvoran::PrinterSettings::fromEnvironment());
         status = kelvoran::runProgram(program);
     }

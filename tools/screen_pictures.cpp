@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         MemoryBackend backend;
         backend.keysAfterRender = true;
         Console console(backend);
-        Program program(console, systemHostFiles(), PrinterSettings{(directory.path() / "printer.out").string()});
+        ProgramContext program(console, systemHostFiles(), PrinterSettings{(directory.path() / "printer.out").string()});
         scene.keys(backend);
         try {
             runProgram(program);

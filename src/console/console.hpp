@@ -1,4 +1,4 @@
-// The screen model with its backend: keys, typed lines, tones and the clock.
+// The screen model with its backend: keys, tones and the clock.
 #pragma once
 
 #include <cstdint>
@@ -43,11 +43,5 @@ private:
     Screen screen_;
     double toneEnd_ = 0;
 };
-
-// Typed-line entry: the prompt, one edited line of at most 255 characters, the
-// "Redo from start" retry. Ctrl+C writes "*Break*" and ends the program through
-// the end-of-program prompt.
-std::string lineInputText(Console& console, std::string_view prompt);
-std::int32_t lineInputNumber(Console& console, std::string_view prompt);
 
 }  // namespace kelvoran

@@ -1,10 +1,11 @@
-// Typed-line entry: one line edited in place on the screen, then taken apart
-// into one text or number item.
+// One line edited in place on the screen, then taken apart into one text or
+// number item.
+#include "console/line_input.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "console/console.hpp"
 #include "console/keys.hpp"
 #include "errors/errors.hpp"
 #include "text/numbers.hpp"

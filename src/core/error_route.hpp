@@ -1,5 +1,6 @@
-// The program-wide error route: once armed, file-not-found and a printer fault
-// run their recovery and retry the step; anything else stops the program.
+// The program-wide error route: once armed, a retry point answers the one error
+// its recovery names and runs the step again; anything else stops the program.
+// The recoveries live with the screens of their retry points.
 #pragma once
 
 #include <functional>
@@ -10,44 +11,43 @@
 
 namespace kelvoran {
 
-// Thrown when a missing car file's add-car form was left without a car: the
-// directory screen is shown again instead of retrying for ever.
-struct BackToDirectory {};
+// What a retry point does about its error: the error number it answers, the
+// dialogue that answers it (false when nothing was recovered), and what is
+// thrown then, so that the screen that owns the retry point can go back.
+struct Recovery {
+    int number;
+    bool (*dialogue)(ProgramContext&);
+    void (*giveUp)();
+};
 
-// Thrown when the printer dialogue was left with Escape: the report set that is
-// printing is given up, since the printer may never come online from here.
-struct PrinterGivenUp {};
+void armErrorRoute(ProgramContext& program);
 
-void armErrorRoute(Program& program);
+// True when the route takes this error to the recovery and a retry.
+bool isRecoverable(const ProgramContext& program, const Recovery& recovery, int number);
 
-// True when the route takes this error to a recovery and a retry.
-bool isRecoverable(const Program& program, int number);
+// Runs the recovery's dialogue once, marked as handling an error; false when
+// there was nothing to recover.
+bool recoverFrom(ProgramContext& program, const Recovery& recovery);
 
-// Runs the recovery of a routed error number (53 or 25) once; false when there
-// was nothing to recover (the add-car form added no car, the printer was given up).
-bool recoverFrom(Program& program, int number);
-
-// Shows "<n> in line 0" and stops the program.
-[[noreturn]] void routeError(Program& program, int number);
-
-// Ends through the default behaviour: the message, the prompt, status 255.
-[[noreturn]] void endWithError(Program& program, int number);
+// An error that no retry point took, once the route is armed: shows
+// "<n> in line 0" and stops the program.
+[[noreturn]] void stopOnError(ProgramContext& program, int number);
 
 // Runs body with every error handled and every end taken through finishRun;
 // returns the exit status.
-int runGuarded(Program& program, const std::function<void()>& body);
+int runGuarded(ProgramContext& program, const std::function<void()>& body);
 
 // A retry point: the step runs again from its beginning after each recovery.
 template <class Step>
-decltype(auto) retrying(Program& program, Step&& step) {
+decltype(auto) retrying(ProgramContext& program, const Recovery& recovery, Step&& step) {
     for (;;) {
         try {
             return step();
         } catch (const RunError& error) {
-            if (!isRecoverable(program, error.number())) throw;
-            if (recoverFrom(program, error.number())) continue;
-            if (error.number() == err::deviceFault) throw PrinterGivenUp{};
-            throw BackToDirectory{};
+            if (!isRecoverable(program, recovery, error.number())) throw;
+            if (recoverFrom(program, recovery)) continue;
+            recovery.giveUp();
+            throw;
         }
     }
 }

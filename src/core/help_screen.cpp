@@ -1,5 +1,6 @@
 // The help screen of the main menu.
-#include "core/screens.hpp"
+#include "core/help_screen.hpp"
+#include "core/screen_text.hpp"
 
 namespace kelvoran {
 
@@ -27,7 +28,7 @@ constexpr HelpLine helpLines[] = {
 
 }  // namespace
 
-void showHelpScreen(Program& program) {
+void showHelpScreen(ProgramContext& program) {
     Screen& screen = program.screen;
     screen.setColours(15, 7);
     screen.clearWindow();

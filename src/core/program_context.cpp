@@ -2,7 +2,7 @@
 
 namespace kelvoran {
 
-Program::Program(Console& programConsole, HostFiles& files, PrinterSettings printer)
+ProgramContext::ProgramContext(Console& programConsole, HostFiles& files, PrinterSettings printer)
     : console(programConsole), screen(programConsole.screen()), channels(screen, files, std::move(printer)) {}
 
 }  // namespace kelvoran

@@ -7,28 +7,17 @@
 
 namespace kelvoran {
 
-struct Program;
-
-// What the error route runs before it retries a step; installed by the program's
-// top, which knows the screens. A missing one leaves its error unrecovered.
-struct Recovery {
-    // A file was not found: the add-car form; true when it added a car.
-    bool (*fileNotFound)(Program&) = nullptr;
-    // The printer faulted: the printer-not-online dialogue; false when the user
-    // gave the printer up.
-    bool (*printerFault)(Program&) = nullptr;
-};
-
 struct ErrorRouteState {
     bool armed = false;
     bool handling = false;  // a recovery dialogue is running
-    Recovery recovery;
+    // A command without a screen recovers nothing: its errors name the file.
+    bool dialogues = true;
 };
 
-struct Program {
-    Program(Console& console, HostFiles& files, PrinterSettings printer = {});
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
+struct ProgramContext {
+    ProgramContext(Console& console, HostFiles& files, PrinterSettings printer = {});
+    ProgramContext(const ProgramContext&) = delete;
+    ProgramContext& operator=(const ProgramContext&) = delete;
 
     Console& console;
     Screen& screen;

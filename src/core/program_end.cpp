@@ -15,7 +15,7 @@ void stopProgram(Console& console) {
     throw ProgramEnd{0, true};
 }
 
-void endWithErrorMessage(Console& console, int number) {
+void endWithError(Console& console, int number) {
     const std::string message = errorMessage(number) + locationReport();
     Screen& screen = console.screen();
     screen.consoleLineEnd();
@@ -25,7 +25,7 @@ void endWithErrorMessage(Console& console, int number) {
     throw ProgramEnd{255, true};
 }
 
-int finishRun(Program& program, const ProgramEnd& end) {
+int finishRun(ProgramContext& program, const ProgramEnd& end) {
     program.channels.discardAll();
     if (!end.prompt) return end.status;
     try {

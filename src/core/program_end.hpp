@@ -9,7 +9,7 @@
 
 namespace kelvoran {
 
-struct Program;
+struct ProgramContext;
 
 // What follows a message or "STOP": where the program was.
 std::string locationReport();
@@ -19,11 +19,11 @@ std::string locationReport();
 
 // A line end, the message and the location, a line end; ends through the prompt
 // with status 255. The message also stays in the terminal after the end.
-[[noreturn]] void endWithErrorMessage(Console& console, int number);
+[[noreturn]] void endWithError(Console& console, int number);
 
 // The one end of every run: the open channels are dropped, so that nothing
 // half-written replaces a file, then the end-of-program prompt when the end asks
 // for it. Returns the exit status.
-int finishRun(Program& program, const ProgramEnd& end);
+int finishRun(ProgramContext& program, const ProgramEnd& end);
 
 }  // namespace kelvoran

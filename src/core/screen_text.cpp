@@ -1,4 +1,4 @@
-#include "core/screens.hpp"
+#include "core/screen_text.hpp"
 
 #include <algorithm>
 
@@ -17,12 +17,29 @@ void writeCentred(Screen& screen, int row, std::string_view text) {
     writeAt(screen, row, std::max<int>(1, centreColumn(text)), text);
 }
 
-}  // namespace kelvoran
+void writeGlyphs(Screen& screen, std::string_view text) {
+    const int row = screen.rawRow();
+    int column = screen.rawColumn();
+    for (const char c : text) {
+        if (column > Screen::columns) break;
+        screen.putCell(row, column++, static_cast<std::uint8_t>(c));
+    }
+    screen.placeCursor(row, column);
+}
 
-namespace kelvoran {
+std::string cutTo(std::string_view text, int room) {
+    return std::string(text.substr(0, static_cast<std::size_t>(room)));
+}
 
-void invalidKeyTones(Program& program) {
-    for (const int hertz : {1000, 2000, 3000}) program.console.playTone(hertz, 1);
+std::string fittedTo(std::string_view text, int room) {
+    std::string fitted = cutTo(text, room);
+    fitted.resize(static_cast<std::size_t>(room), ' ');
+    return fitted;
+}
+
+void writeCell(Screen& screen, int row, int column, std::string_view text, int room) {
+    screen.moveCursor(row, column);
+    writeGlyphs(screen, cutTo(text, room));
 }
 
 }  // namespace kelvoran

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "text/numbers.hpp"
-#include "core/cell_text.hpp"
-#include "core/screens.hpp"
+#include "core/status_screen.hpp"
+#include "core/screen_text.hpp"
 
 namespace kelvoran {
 
@@ -64,7 +64,7 @@ void writeItem(Screen& screen, int row, const MaintenanceItem& item, std::int32_
 
 }  // namespace
 
-void showStatusScreen(Program& program) {
+void showStatusScreen(ProgramContext& program) {
     Screen& screen = program.screen;
     const CurrentCar& car = program.state.car;
     screen.setColours(15, 0);

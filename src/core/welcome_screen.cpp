@@ -1,7 +1,8 @@
 // The welcome screen, shown once before anything is loaded.
 #include <string>
 
-#include "core/screens.hpp"
+#include "core/welcome_screen.hpp"
+#include "core/screen_text.hpp"
 
 namespace kelvoran {
 
@@ -22,7 +23,7 @@ constexpr BannerRow bannerColours[3] = {{15, 3}, {15, 4}, {7, 4}};
 
 }  // namespace
 
-void showWelcomeScreen(Program& program) {
+void showWelcomeScreen(ProgramContext& program) {
     Screen& screen = program.screen;
     screen.setColours(15, 0);
     screen.clearWindow();

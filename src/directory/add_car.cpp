@@ -1,10 +1,12 @@
-// The add-car form.
+#include "directory/add_car.hpp"
+
 #include <string>
 
+#include "console/line_input.hpp"
 #include "errors/errors.hpp"
-#include "core/screens.hpp"
+#include "core/screen_text.hpp"
 #include "directory/add_car_banner.hpp"
-#include "directory/car_editing.hpp"
+#include "directory/refusal.hpp"
 #include "directory/car_file.hpp"
 #include "directory/directory_file.hpp"
 
@@ -40,7 +42,7 @@ void drawForm(Screen& screen) {
     for (const FormText& text : formTexts) writeAt(screen, text.row, text.column, text.text);
 }
 
-void askAnswers(Program& program) {
+void askAnswers(ProgramContext& program) {
     CurrentCar& car = program.state.car;
     Console& console = program.console;
     Screen& screen = program.screen;
@@ -55,7 +57,7 @@ void askAnswers(Program& program) {
 }
 
 // True when a file of this name is in the directory, in any letter case.
-bool carFileExists(Program& program, const std::string& name) {
+bool carFileExists(ProgramContext& program, const std::string& name) {
     try {
         program.channels.open(name, carChannel, ChannelMode::reading);
     } catch (const RunError& error) {
@@ -68,7 +70,7 @@ bool carFileExists(Program& program, const std::string& name) {
 
 // The car file is complete before the directory lists it. When the directory
 // cannot be written, the new car file goes again: a car is added whole or not.
-void writeNewCar(Program& program, const std::string& name) {
+void writeNewCar(ProgramContext& program, const std::string& name) {
     ProgramState& state = program.state;
     Channels& channels = program.channels;
     channels.open(name, carChannel, ChannelMode::writing);
@@ -98,7 +100,7 @@ void writeNewCar(Program& program, const std::string& name) {
 
 }  // namespace
 
-bool addCar(Program& program) {
+bool addCar(ProgramContext& program) {
     ProgramState& state = program.state;
     if (state.directory.count >= maxCars) {
         showRefusal(program, "Can not add anymore cars (10 max.).");

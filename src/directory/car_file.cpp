@@ -1,7 +1,7 @@
 #include "directory/car_file.hpp"
 
 #include "text/text_ops.hpp"
-#include "core/error_route.hpp"
+#include "directory/add_car.hpp"
 #include "directory/safe_text.hpp"
 
 namespace kelvoran {
@@ -41,10 +41,10 @@ bool isListedCarFile(const ProgramState& state, int entries, std::string_view na
     return false;
 }
 
-void loadCarFile(Program& program) {
+void loadCarFile(ProgramContext& program) {
     Channels& channels = program.channels;
     // After the add-car form the name is derived again: loading goes on with the added car.
-    retrying(program, [&] { channels.open(carFileName(program.state.car), carChannel, ChannelMode::reading); });
+    retrying(program, missingFileRecovery, [&] { channels.open(carFileName(program.state.car), carChannel, ChannelMode::reading); });
     OpenChannel file(channels, carChannel);
     // Read whole before it replaces the schedule in memory.
     auto schedule = program.state.schedule;
@@ -60,14 +60,14 @@ void loadCarFile(Program& program) {
     program.state.schedule = schedule;
 }
 
-void saveCarFile(Program& program) {
+void saveCarFile(ProgramContext& program) {
     program.channels.open(carFileName(program.state.car), carChannel, ChannelMode::writing);
     OpenChannel file(program.channels, carChannel);
     writeSchedule(program, carChannel);
     file.close();
 }
 
-void writeSchedule(Program& program, int channel, const std::int32_t* startingMileage) {
+void writeSchedule(ProgramContext& program, int channel, const std::int32_t* startingMileage) {
     Channels& channels = program.channels;
     const bool newCar = startingMileage != nullptr;
     for (const MaintenanceItem& item : program.state.schedule) {

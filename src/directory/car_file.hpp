@@ -29,13 +29,13 @@ std::string carFileName(CurrentCar& car);
 bool isListedCarFile(const ProgramState& state, int entries, std::string_view name);
 
 // Reads the current car's file into the stored fields of all items (a retry point).
-void loadCarFile(Program& program);
+void loadCarFile(ProgramContext& program);
 // Writes all items to the current car's file.
-void saveCarFile(Program& program);
+void saveCarFile(ProgramContext& program);
 
 // Writes the six lines of every item. For a new car the starting mileage is
 // given: it stands in for every last mileage, and the car has no service dates
 // or places yet (the schedule in memory may be another car's).
-void writeSchedule(Program& program, int channel, const std::int32_t* startingMileage = nullptr);
+void writeSchedule(ProgramContext& program, int channel, const std::int32_t* startingMileage = nullptr);
 
 }  // namespace kelvoran

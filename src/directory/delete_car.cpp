@@ -1,30 +1,22 @@
-// Deleting the highlighted car of the directory screen.
+#include "directory/delete_car.hpp"
+
 #include <string>
 
 #include "errors/errors.hpp"
 #include "text/text_ops.hpp"
-#include "core/screens.hpp"
-#include "directory/car_editing.hpp"
+#include "core/screen_text.hpp"
+#include "directory/refusal.hpp"
 #include "directory/car_file.hpp"
 #include "directory/directory_file.hpp"
 
 namespace kelvoran {
-
-void showRefusal(Program& program, std::string_view message) {
-    Screen& screen = program.screen;
-    screen.clearWindow();
-    program.console.beep();
-    writeCentred(screen, 10, message);
-    writeCentred(screen, 11, "Press a key to continue");
-    program.console.waitKey();
-}
 
 namespace {
 
 constexpr int directoryChannel = 1;
 constexpr int promptColumn = 6;
 
-bool confirmed(Program& program, int number) {
+bool confirmed(ProgramContext& program, int number) {
     Screen& screen = program.screen;
     screen.setColours(15, 1);
     screen.moveCursor(number + 6, promptColumn);
@@ -40,7 +32,7 @@ bool confirmed(Program& program, int number) {
 // before) counts as removed; a name that is not plain is refused by the channels.
 // A file that a car still listed shares (their texts reduce to one name, as in a
 // car added again for its missing file) holds that car's schedule and stays.
-void removeCarFile(Program& program, int remaining) {
+void removeCarFile(ProgramContext& program, int remaining) {
     const std::string name = carFileName(program.state.car);
     if (isPlainFileName(name) && isListedCarFile(program.state, remaining, name)) return;
     try {
@@ -52,7 +44,7 @@ void removeCarFile(Program& program, int remaining) {
 
 }  // namespace
 
-void deleteCar(Program& program, int number) {
+void deleteCar(ProgramContext& program, int number) {
     ProgramState& state = program.state;
     CarDirectory& directory = state.directory;
     if (directory.count <= 0) {

@@ -1,7 +1,7 @@
 #include "directory/directory_file.hpp"
 
 #include "errors/errors.hpp"
-#include "core/error_route.hpp"
+#include "directory/add_car.hpp"
 #include "directory/car_file.hpp"
 #include "directory/safe_text.hpp"
 
@@ -20,13 +20,13 @@ void loadDefaultSchedule(ProgramState& state) {
 
 }  // namespace
 
-void loadDirectory(Program& program) {
+void loadDirectory(ProgramContext& program) {
     armErrorRoute(program);
     ProgramState& state = program.state;
     loadDefaultSchedule(state);
     Channels& channels = program.channels;
     // The first run has no directory file: the add-car form creates it.
-    retrying(program, [&] { channels.open(directoryFileName, directoryChannel, ChannelMode::reading); });
+    retrying(program, missingFileRecovery, [&] { channels.open(directoryFileName, directoryChannel, ChannelMode::reading); });
     OpenChannel file(channels, directoryChannel);
     // Read whole before it replaces the directory in memory: a damaged file
     // leaves the directory as it was.
@@ -45,7 +45,7 @@ void loadDirectory(Program& program) {
     state.directory = read;
 }
 
-void writeDirectory(Program& program, int channel) {
+void writeDirectory(ProgramContext& program, int channel) {
     Channels& channels = program.channels;
     ProgramState& state = program.state;
     channels.write(channel, std::int64_t{state.directory.count}, true);

@@ -9,9 +9,9 @@ inline constexpr const char* directoryFileName = "KELVORAN.CFG";
 
 // Arms the error route, loads the default schedule's names and intervals, and
 // reads the directory file (a retry point: the first run creates the first car).
-void loadDirectory(Program& program);
+void loadDirectory(ProgramContext& program);
 
 // Writes the directory's count and its entries 1 to count to an open channel.
-void writeDirectory(Program& program, int channel);
+void writeDirectory(ProgramContext& program, int channel);
 
 }  // namespace kelvoran

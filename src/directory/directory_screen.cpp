@@ -6,10 +6,11 @@
 #include "console/keys.hpp"
 #include "errors/errors.hpp"
 #include "text/text_ops.hpp"
-#include "core/cell_text.hpp"
+#include "core/screen_text.hpp"
+#include "core/status_screen.hpp"
 #include "core/error_route.hpp"
-#include "core/screens.hpp"
-#include "directory/car_editing.hpp"
+#include "directory/add_car.hpp"
+#include "directory/delete_car.hpp"
 #include "directory/car_file.hpp"
 #include "directory/directory_file.hpp"
 #include "directory/mileage_entry.hpp"
@@ -44,7 +45,7 @@ void writeListLineAt(Screen& screen, int row, const std::string& line) {
 }
 
 // The whole screen, as after Insert or Delete.
-void drawScreen(Program& program) {
+void drawScreen(ProgramContext& program) {
     Screen& screen = program.screen;
     CarDirectory& directory = program.state.directory;
     screen.setColours(15, 1);
@@ -65,14 +66,14 @@ void drawScreen(Program& program) {
     }
 }
 
-void writeListLine(Program& program, int entry, int foreground, int background) {
+void writeListLine(ProgramContext& program, int entry, int foreground, int background) {
     const std::string& line = program.state.directory.listLine.at(entry - 1);
     program.screen.setColours(foreground, background);
     writeListLineAt(program.screen, entry + firstListRow - 1, line);
 }
 
 // Enter: the chosen car is loaded, given its mileage and shown.
-void chooseCar(Program& program, int entry) {
+void chooseCar(ProgramContext& program, int entry) {
     ProgramState& state = program.state;
     const DirectoryEntry& chosen = state.entry(entry);
     state.car.make = chosen.make;
@@ -92,7 +93,7 @@ struct Visit {
 
 // The cursor keys move the highlight round the list; Insert and Delete change
 // the directory, after which the whole screen is drawn again.
-void actOnExtendedKey(Program& program, Visit& visit, int scanCode) {
+void actOnExtendedKey(ProgramContext& program, Visit& visit, int scanCode) {
     const int count = program.state.directory.count;
     visit.previous = visit.highlighted;
     if (scanCode == scan::down && count > 0) {
@@ -111,7 +112,7 @@ void actOnExtendedKey(Program& program, Visit& visit, int scanCode) {
 
 }  // namespace
 
-void drawDirectoryKeys(Program& program) {
+void drawDirectoryKeys(ProgramContext& program) {
     Screen& screen = program.screen;
     screen.moveCursor(25, 1);
     screen.setColours(15, 4);
@@ -122,7 +123,7 @@ void drawDirectoryKeys(Program& program) {
     screen.writeText(editKeyLine);
 }
 
-void directoryScreen(Program& program) {
+void directoryScreen(ProgramContext& program) {
     const std::int16_t& count = program.state.directory.count;
     Visit visit;
     for (;;) {

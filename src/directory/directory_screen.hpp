@@ -7,7 +7,7 @@ namespace kelvoran {
 
 // Returns once a car is chosen, loaded, given its mileage and shown on the
 // status screen; Escape ends the program.
-void directoryScreen(Program& program);
-void drawDirectoryKeys(Program& program);
+void directoryScreen(ProgramContext& program);
+void drawDirectoryKeys(ProgramContext& program);
 
 }  // namespace kelvoran

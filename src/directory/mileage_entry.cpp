@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "console/line_input.hpp"
 #include "text/numbers.hpp"
 
 namespace kelvoran {
 
-void enterCurrentMileage(Program& program) {
+void enterCurrentMileage(ProgramContext& program) {
     Screen& screen = program.screen;
     ProgramState& state = program.state;
     CurrentCar& car = state.car;

@@ -7,7 +7,7 @@
 
 namespace kelvoran {
 
-void enterCurrentMileage(Program& program);
+void enterCurrentMileage(ProgramContext& program);
 
 // The highest last mileage of the schedule.
 std::int32_t lastKnownMileage(const ProgramState& state);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/keys.hpp"
-#include "core/cell_text.hpp"
+#include "core/screen_text.hpp"
 #include "editing/field_editor.hpp"
 #include "editing/schedule_columns.hpp"
 #include "text/numbers.hpp"
@@ -54,7 +54,7 @@ void drawHeadings(Screen& screen) {
 }
 
 // The editable cells in white, the figures of the moment the editor opened in grey.
-void drawItemRow(Program& program, int number) {
+void drawItemRow(ProgramContext& program, int number) {
     Screen& screen = program.screen;
     const MaintenanceItem& item = program.state.item(number);
     const int row = rowOfItem(number);
@@ -69,7 +69,7 @@ void drawItemRow(Program& program, int number) {
     writeCell(screen, row, dateColumn, item.lastDate, dateRoom);
 }
 
-void unhighlight(Program& program, int number) {
+void unhighlight(ProgramContext& program, int number) {
     Screen& screen = program.screen;
     const MaintenanceItem& item = program.state.item(number);
     const int row = rowOfItem(number);
@@ -79,7 +79,7 @@ void unhighlight(Program& program, int number) {
     writeCell(screen, row, costColumn, fittedTo(costCell(item), costRoom), costRoom);
 }
 
-void highlight(Program& program, const Selection& selection) {
+void highlight(ProgramContext& program, const Selection& selection) {
     Screen& screen = program.screen;
     const MaintenanceItem& item = program.state.item(selection.item);
     const int row = rowOfItem(selection.item);
@@ -97,7 +97,7 @@ std::string withoutBlankSign(std::string text) {
 // The field editor over the value's text at the cursor. A text too long for the
 // field is offered cut; when it comes back as it went in there is nothing to
 // store, so that opening a cell never changes its value by itself.
-std::optional<std::string> editedText(Program& program, const std::string& value, int width) {
+std::optional<std::string> editedText(ProgramContext& program, const std::string& value, int width) {
     const std::string offered = fittedTo(value, width);
     std::string text = offered;
     std::int16_t direction = 0;  // Up and Down end the edit like Enter
@@ -132,7 +132,7 @@ std::string storableName(std::string name) {
 
 // Stores a converted value, or keeps the old one with the refusal tone.
 template <class Value>
-void store(Program& program, const std::optional<std::string>& text, std::optional<Value> (*convert)(const std::string&),
+void store(ProgramContext& program, const std::optional<std::string>& text, std::optional<Value> (*convert)(const std::string&),
            Value& field) {
     if (!text) return;
     if (const std::optional<Value> value = convert(*text))
@@ -141,7 +141,7 @@ void store(Program& program, const std::optional<std::string>& text, std::option
         refusalTone(program.console);
 }
 
-void editCell(Program& program, const Selection& selection) {
+void editCell(ProgramContext& program, const Selection& selection) {
     Screen& screen = program.screen;
     MaintenanceItem& item = program.state.item(selection.item);
     const int row = rowOfItem(selection.item);
@@ -179,7 +179,7 @@ void move(Selection& selection, int scanCode) {
 
 }  // namespace
 
-bool configurationEditor(Program& program) {
+bool configurationEditor(ProgramContext& program) {
     Screen& screen = program.screen;
     drawKeyLines(screen);
     drawHeadings(screen);

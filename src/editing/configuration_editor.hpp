@@ -8,6 +8,6 @@ namespace kelvoran {
 
 // Needs the status screen on display. True when a cell was opened, even if every
 // edit was abandoned: the caller then saves the car file.
-bool configurationEditor(Program& program);
+bool configurationEditor(ProgramContext& program);
 
 }  // namespace kelvoran

@@ -1,6 +1,6 @@
 #include "editing/field_editor.hpp"
 
-#include "core/cell_text.hpp"
+#include "core/screen_text.hpp"
 #include "errors/errors.hpp"
 
 namespace kelvoran {
@@ -13,7 +13,7 @@ constexpr int insertStartLine = 1, overwriteStartLine = 6, cursorStopLine = 7;
 // One call's state; only the delete prefix outlives it, in the program state.
 class FieldEditor {
 public:
-    FieldEditor(Program& program, std::string& text, int width);
+    FieldEditor(ProgramContext& program, std::string& text, int width);
 
     void draw();
     // False once the key has ended the edit.
@@ -27,7 +27,7 @@ private:
     void wordLeft();
     void beep() { refusalTone(program_.console); }
 
-    Program& program_;
+    ProgramContext& program_;
     Screen& screen_;
     std::string& text_;
     const int width_;
@@ -38,7 +38,7 @@ private:
     bool insertMode_ = false;
 };
 
-FieldEditor::FieldEditor(Program& program, std::string& text, int width)
+FieldEditor::FieldEditor(ProgramContext& program, std::string& text, int width)
     : program_(program), screen_(program.screen), text_(text), width_(width),
       fieldRow_(screen_.cursorRow()), fieldColumn_(screen_.cursorColumn()), savedText_(fittedTo(text, width)) {
     // The cursor may stand one cell past the field.
@@ -143,7 +143,7 @@ std::uint16_t waitKeyCode(Console& console) { return keyCodeOf(console.waitKey()
 
 void refusalTone(Console& console) { console.playTone(999, 1); }
 
-std::string editField(Program& program, std::string& text, std::int16_t width, std::int16_t& exitDirection) {
+std::string editField(ProgramContext& program, std::string& text, std::int16_t width, std::int16_t& exitDirection) {
     FieldEditor editor(program, text, width);
     do editor.draw();
     while (editor.handle(waitKeyCode(program.console), exitDirection));

@@ -36,6 +36,6 @@ void refusalTone(Console& console);
 // -1 for Down, 0 for Enter and Escape. The field is not drawn again on return
 // and the cursor is left hidden. The field and the cell after it must lie on
 // the row: error 5 otherwise.
-std::string editField(Program& program, std::string& text, std::int16_t width, std::int16_t& exitDirection);
+std::string editField(ProgramContext& program, std::string& text, std::int16_t width, std::int16_t& exitDirection);
 
 }  // namespace kelvoran

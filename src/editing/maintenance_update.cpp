@@ -4,9 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "console/line_input.hpp"
 #include "console/keys.hpp"
-#include "core/screens.hpp"
-#include "core/cell_text.hpp"
+#include "core/screen_text.hpp"
+#include "core/status_screen.hpp"
 #include "editing/schedule_columns.hpp"
 #include "text/date.hpp"
 #include "text/numbers.hpp"
@@ -31,7 +32,7 @@ void drawKeyLine(Screen& screen) {
 }
 
 // The row of the status screen's table on background b, from the name to the date.
-void drawRow(Program& program, int number, int background) {
+void drawRow(ProgramContext& program, int number, int background) {
     Screen& screen = program.screen;
     const MaintenanceItem& item = program.state.item(number);
     const int row = rowOfItem(number);
@@ -74,7 +75,7 @@ void writeFormLine(Screen& screen, int row, int column, const std::string& text)
     screen.endLine();
 }
 
-void drawForm(Program& program, const MaintenanceItem& item) {
+void drawForm(ProgramContext& program, const MaintenanceItem& item) {
     Screen& screen = program.screen;
     const CurrentCar& car = program.state.car;
     screen.setColours(std::nullopt, 1);
@@ -90,7 +91,7 @@ void drawForm(Program& program, const MaintenanceItem& item) {
 
 }  // namespace
 
-void updateForm(Program& program, int number) {
+void updateForm(ProgramContext& program, int number) {
     Screen& screen = program.screen;
     ProgramState& state = program.state;
     MaintenanceItem& item = state.item(number);
@@ -112,7 +113,7 @@ void updateForm(Program& program, int number) {
     item.milesSinceService = milesSince(state.car.currentMileage, state.updateMileage);
 }
 
-void updateSelection(Program& program) {
+void updateSelection(ProgramContext& program) {
     Selection selection;
     for (;;) {
         drawKeyLine(program.screen);

@@ -9,10 +9,10 @@ namespace kelvoran {
 
 // Needs the status screen on display; draws it again after each form. The caller
 // saves the car file.
-void updateSelection(Program& program);
+void updateSelection(ProgramContext& program);
 
 // Takes the service of item number (1 to 17) and stores it in the item; leaves
 // the form on the screen.
-void updateForm(Program& program, int number);
+void updateForm(ProgramContext& program, int number);
 
 }  // namespace kelvoran

@@ -42,7 +42,8 @@ struct UsageError {};
 struct Headless {
     HeadlessBackend backend;
     Console console{backend};
-    Program program{console, systemHostFiles()};
+    ProgramContext program{console, systemHostFiles()};
+    Headless() { program.route.dialogues = false; }
 };
 
 int numberArgument(const std::string& text) {
@@ -77,9 +78,9 @@ int fail(const std::string& message) {
 
 // Runs work on the data; a file that is missing or damaged is named with what
 // was wrong. Work that writes its output names "standard output" in `file` first.
-int withData(const std::function<void(Program&, std::string& file)>& work) {
+int withData(const std::function<void(ProgramContext&, std::string& file)>& work) {
     Headless headless;
-    Program& program = headless.program;
+    ProgramContext& program = headless.program;
     std::string file = directoryFileName;
     try {
         loadDirectory(program);
@@ -100,7 +101,7 @@ int withData(const std::function<void(Program&, std::string& file)>& work) {
     return 0;
 }
 
-int chosenCar(Program& program, std::optional<int> car) {
+int chosenCar(ProgramContext& program, std::optional<int> car) {
     const int count = program.state.directory.count;
     if (car && (*car < 1 || *car > count)) {
         throw std::out_of_range("there is no car " + std::to_string(*car) + " in the directory (it lists " +
@@ -113,7 +114,7 @@ int exportCommand(const std::vector<std::string>& arguments) {
     requireOnly(arguments, {"--car"});
     const std::optional<int> car = option(arguments, "--car");
     try {
-        return withData([&](Program& program, std::string& file) {
+        return withData([&](ProgramContext& program, std::string& file) {
             const std::string csv = exportSchedules(program, chosenCar(program, car));
             file = "standard output";
             std::fflush(stdout);
@@ -124,7 +125,7 @@ int exportCommand(const std::vector<std::string>& arguments) {
     }
 }
 
-using Report = void (*)(Program&);
+using Report = void (*)(ProgramContext&);
 
 std::vector<Report> reportsNamed(const std::string& kind) {
     if (kind == "extended") return {extendedReport};
@@ -144,7 +145,7 @@ int reportCommand(const std::vector<std::string>& arguments) {
     const std::optional<int> car = option(options, "--car");
     const std::optional<int> mileage = option(options, "--mileage");
     try {
-        return withData([&](Program& program, std::string& file) {
+        return withData([&](ProgramContext& program, std::string& file) {
             ProgramState& state = program.state;
             const DirectoryEntry& entry = state.entry(chosenCar(program, car.value_or(1)));
             state.car = {entry.make, entry.model, entry.year};

@@ -4,7 +4,9 @@
 #include "program/main_menu.hpp"
 
 #include "console/keys.hpp"
-#include "core/screens.hpp"
+#include "core/status_screen.hpp"
+#include "core/help_screen.hpp"
+#include "core/invalid_key_tones.hpp"
 #include "errors/errors.hpp"
 #include "directory/car_file.hpp"
 #include "directory/directory_screen.hpp"
@@ -28,7 +30,7 @@ void drawMenuKeyLine(Screen& screen) {
     screen.setColours(15, 0);
 }
 
-void dispatchExtended(Program& program, int scanCode) {
+void dispatchExtended(ProgramContext& program, int scanCode) {
     switch (scanCode) {
     case scan::f1:
         showHelpScreen(program);
@@ -56,7 +58,7 @@ void dispatchExtended(Program& program, int scanCode) {
 
 }  // namespace
 
-void mainMenuLoop(Program& program) {
+void mainMenuLoop(ProgramContext& program) {
     for (;;) {
         drawMenuKeyLine(program.screen);
         const std::string key = program.console.waitKey();

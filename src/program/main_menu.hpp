@@ -6,6 +6,6 @@
 namespace kelvoran {
 
 // Dispatches one key at a time; returns only by ending the program.
-[[noreturn]] void mainMenuLoop(Program& program);
+[[noreturn]] void mainMenuLoop(ProgramContext& program);
 
 }  // namespace kelvoran

@@ -1,8 +1,8 @@
 #include "program/run_program.hpp"
 
 #include "core/error_route.hpp"
-#include "core/screens.hpp"
-#include "directory/car_editing.hpp"
+#include "core/welcome_screen.hpp"
+#include "directory/add_car.hpp"
 #include "directory/directory_file.hpp"
 #include "directory/directory_screen.hpp"
 #include "program/main_menu.hpp"
@@ -10,15 +10,20 @@
 
 namespace kelvoran {
 
-void installRecovery(Program& program) {
-    program.route.recovery.fileNotFound = addCar;
-    program.route.recovery.printerFault = printerNotOnline;
+int runWithLastGuard(ProgramContext& program, const std::function<void()>& body) {
+    return runGuarded(program, [&] {
+        try {
+            body();
+        } catch (const PrinterGivenUp&) {
+            // Only the print menu takes the printer being given up.
+            raiseError(err::deviceFault);
+        }
+    });
 }
 
-int runProgram(Program& program) {
-    installRecovery(program);
+int runProgram(ProgramContext& program) {
     program.channels.removeLeftTemporaries();
-    return runGuarded(program, [&program] {
+    return runWithLastGuard(program, [&program] {
         showWelcomeScreen(program);
         // The list is empty when the first car is asked for, so the form
         // cannot be left without one here.

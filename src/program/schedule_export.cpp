@@ -21,7 +21,7 @@ std::string costText(Money cost) {
 constexpr const char* header =
     "Make,Model,Year,Item,Part name,Interval,Last mileage,Next service mileage,Last date,Place,Cost\r\n";
 
-std::string carRows(Program& program, int number) {
+std::string carRows(ProgramContext& program, int number) {
     const DirectoryEntry& entry = program.state.entry(number);
     program.state.car = {entry.make, entry.model, entry.year};
     loadCarFile(program);
@@ -54,7 +54,7 @@ std::string csvField(std::string_view text) {
     return quoted + "\"";
 }
 
-std::string exportSchedules(Program& program, int number) {
+std::string exportSchedules(ProgramContext& program, int number) {
     std::string csv = header;
     if (number != 0) return csv + carRows(program, number);
     for (int i = 1; i <= program.state.directory.count; ++i) csv += carRows(program, i);

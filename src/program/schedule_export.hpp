@@ -15,6 +15,6 @@ std::string csvField(std::string_view text);
 
 // The schedule of entry `number` of the loaded directory, or of every car when
 // number is 0. Loads the car files; raises the error of a missing or damaged one.
-std::string exportSchedules(Program& program, int number);
+std::string exportSchedules(ProgramContext& program, int number);
 
 }  // namespace kelvoran

@@ -41,7 +41,7 @@ void writeTotal(ReportFrame& frame, Money total) {
 
 }  // namespace
 
-void configurationReport(Program& program) {
+void configurationReport(ProgramContext& program) {
     ReportFrame frame(program);
     frame.begin("Configuration Report: ");
     frame.headingLine({{1, "Maintenance"}, {24, "Mileage"}, {39, "Item"}});

@@ -39,7 +39,7 @@ void writeItem(ReportFrame& frame, const MaintenanceItem& item, std::int32_t cur
 
 }  // namespace
 
-void extendedReport(Program& program) {
+void extendedReport(ProgramContext& program) {
     ReportFrame frame(program);
     frame.begin("Extended Report: ");
     frame.headingLine({{1, "Maintenance"}, {24, "Last"}, {33, "Next"}, {43, "Miles"}, {52, "Last Date"}, {64, "Place"}});

@@ -63,7 +63,7 @@ void writeTotal(ReportFrame& frame, Money total) {
 
 }  // namespace
 
-void overdueReport(Program& program) {
+void overdueReport(ProgramContext& program) {
     ReportFrame frame(program);
     frame.begin("Overdue Report: ");
     frame.headingLine({{1, "Maintenance"}, {24, "Last"}, {33, "Part"}, {43, "Miles"}, {52, "Last Date"}, {64, "Place"}});

@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "console/keys.hpp"
-#include "core/error_route.hpp"
-#include "core/screens.hpp"
+#include "reports/printer_dialogue.hpp"
+#include "core/status_screen.hpp"
+#include "core/invalid_key_tones.hpp"
 #include "reports/report_frame.hpp"
 #include "reports/reports.hpp"
 #include "text/text_ops.hpp"
@@ -16,7 +17,7 @@ namespace {
 constexpr std::string_view menuLine = "{F3}=Extended   {F5}=Config    {F7}=OverDue   {F9}=All   {ESC}=Quit";
 static_assert(menuLine.size() == 67);
 
-using Report = void (*)(Program&);
+using Report = void (*)(ProgramContext&);
 
 // The reports an extended key runs; none for a key that is not on the menu.
 std::vector<Report> reportsOf(int scanCode) {
@@ -32,23 +33,23 @@ std::vector<Report> reportsOf(int scanCode) {
 // One opening of the report channel for the whole set. Escape in the printer
 // dialogue gives the printer up: the rest of the set is dropped unsent. A report
 // file that fails keeps the earlier one, as the channel is left unfinished.
-void runReports(Program& program, const std::vector<Report>& reports, std::string_view carFile) {
+void runReports(ProgramContext& program, const std::vector<Report>& reports, std::string_view carFile) {
     const std::string destination = chooseReportDestination(program, carFile);
     Channels& channels = program.channels;
     try {
-        retrying(program, [&] { channels.open(destination, reportChannel, ChannelMode::writing); });
+        retrying(program, printerRecovery, [&] { channels.open(destination, reportChannel, ChannelMode::writing); });
         OpenChannel channel(channels, reportChannel);
         for (const Report report : reports) report(program);
         // A spooler that refuses the job says so only here: the dialogue then
         // tells the user, and the closed channel has nothing left to send.
-        retrying(program, [&] { channel.close(); });
+        retrying(program, printerRecovery, [&] { channel.close(); });
     } catch (const PrinterGivenUp&) {
     }
 }
 
 }  // namespace
 
-void printMenu(Program& program, std::string_view carFile) {
+void printMenu(ProgramContext& program, std::string_view carFile) {
     Screen& screen = program.screen;
     screen.setColours(15, 4);
     screen.moveCursor(24, 1);

@@ -11,11 +11,11 @@ namespace kelvoran {
 
 // The menu line on row 24 until a report set has run or Escape; carFile is the
 // current car's file name, which the report file is named after.
-void printMenu(Program& program, std::string_view carFile);
+void printMenu(ProgramContext& program, std::string_view carFile);
 
 // Asks where the reports go and sets the report destination: "SCRN:", the
 // report file, "LPT1", or "NUL" after Escape.
-std::string chooseReportDestination(Program& program, std::string_view carFile);
+std::string chooseReportDestination(ProgramContext& program, std::string_view carFile);
 
 // The car file name cut after its first "." with "RPT" appended: "FORDTAUR.90"
 // gives "FORDTAUR.RPT".

@@ -12,9 +12,9 @@ const std::string notOnline =
     "The Printer is NOT ONLINE..Please correct and press a key to continue." + std::string(9, ' ');
 }  // namespace
 
-void waitHundredths(Program& program, int n) { program.console.sleep(n / 100.0); }
+void waitHundredths(ProgramContext& program, int n) { program.console.sleep(n / 100.0); }
 
-bool printerNotOnline(Program& program) {
+bool printerNotOnline(ProgramContext& program) {
     Screen& screen = program.screen;
     const int length = static_cast<int>(notOnline.size());
     screen.setColours(15, 4);

@@ -1,15 +1,25 @@
 // The printer dialogue of a device fault.
 #pragma once
 
+#include "core/error_route.hpp"
 #include "core/program_context.hpp"
+#include "errors/errors.hpp"
 
 namespace kelvoran {
 
 // Slides the not-online message in on row 24 until a key is pressed. True to try
 // the printer again; false after Escape, which gives the printer up.
-bool printerNotOnline(Program& program);
+bool printerNotOnline(ProgramContext& program);
+
+// Thrown when the printer dialogue was left with Escape: the report set that is
+// printing is given up, since the printer may never come online from here.
+struct PrinterGivenUp {};
+
+// The recovery of every printing step: a device fault brings the dialogue, then
+// the step runs again.
+inline constexpr Recovery printerRecovery{err::deviceFault, printerNotOnline, [] { throw PrinterGivenUp{}; }};
 
 // Returns after n hundredths of a second.
-void waitHundredths(Program& program, int n);
+void waitHundredths(ProgramContext& program, int n);
 
 }  // namespace kelvoran

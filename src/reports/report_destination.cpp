@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "console/keys.hpp"
-#include "core/screens.hpp"
+#include "core/screen_text.hpp"
 #include "reports/print_menu.hpp"
 #include "reports/report_frame.hpp"
 #include "text/text_ops.hpp"
@@ -21,7 +21,7 @@ void showOnBar(Screen& screen, int column, std::string_view text) {
 }
 
 // The destination a key chooses, with its message; "" for a key that chooses none.
-std::string destinationOf(Program& program, const std::string& key, std::string_view carFile) {
+std::string destinationOf(ProgramContext& program, const std::string& key, std::string_view carFile) {
     Screen& screen = program.screen;
     if (key == keys::escape) {
         showOnBar(screen, 26, "Returning back to menu . . .");
@@ -55,7 +55,7 @@ std::string reportFileName(std::string_view carFile) {
     return std::string(point == std::string_view::npos ? carFile : carFile.substr(0, point)) + ".RPT";
 }
 
-std::string chooseReportDestination(Program& program, std::string_view carFile) {
+std::string chooseReportDestination(ProgramContext& program, std::string_view carFile) {
     Screen& screen = program.screen;
     showOnBar(screen, centreColumn(prompt), prompt);
     std::string& destination = program.state.reportDestination;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/screens.hpp"
+#include "core/screen_text.hpp"
 #include "text/date.hpp"
 
 namespace kelvoran {

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/error_route.hpp"
+#include "reports/printer_dialogue.hpp"
 #include "core/program_context.hpp"
 #include "text/numbers.hpp"
 
@@ -28,13 +28,13 @@ struct HeadingText {
 
 class ReportFrame {
 public:
-    explicit ReportFrame(Program& program) : program_(program) {}
+    explicit ReportFrame(ProgramContext& program) : program_(program) {}
 
     // One write step: after a printer fault and its dialogue it runs again from
     // its beginning, so what it had already printed comes out twice.
     template <class Step>
     void step(Step&& body) {
-        retrying(program_, body);
+        retrying(program_, printerRecovery, body);
     }
 
     // The writing rules of the report channel.
@@ -70,7 +70,7 @@ private:
     // Written to the screen itself, not through the channel.
     void pause();
 
-    Program& program_;
+    ProgramContext& program_;
     int lineCount_ = 8;
 };
 

@@ -6,10 +6,10 @@
 namespace kelvoran {
 
 // Every item's service history and outlook.
-void extendedReport(Program& program);
+void extendedReport(ProgramContext& program);
 // Every item's interval and cost, and the total cost.
-void configurationReport(Program& program);
+void configurationReport(ProgramContext& program);
 // The overdue items with their costs and total, or the line that all is up to date.
-void overdueReport(Program& program);
+void overdueReport(ProgramContext& program);
 
 }  // namespace kelvoran

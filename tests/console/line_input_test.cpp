@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/console.hpp"
+#include "console/line_input.hpp"
 #include "errors/errors.hpp"
 #include "support/memory_backend.hpp"
 

@@ -1,4 +1,5 @@
-#include "core/screens.hpp"
+#include "core/screen_text.hpp"
+#include "core/status_screen.hpp"
 
 #include "directory/car_file.hpp"
 #include "support/program_fixture.hpp"

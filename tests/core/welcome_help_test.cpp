@@ -1,4 +1,5 @@
-#include "core/screens.hpp"
+#include "core/welcome_screen.hpp"
+#include "core/help_screen.hpp"
 #include "support/program_fixture.hpp"
 
 namespace kelvoran {

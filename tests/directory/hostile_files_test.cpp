@@ -186,7 +186,7 @@ TEST(SavingFaultsWhole, AFailedSaveKeepsTheOldFile) {
         MemoryBackend backend;
         backend.keysAfterRender = true;
         Console console(backend);
-        Program program(console, host);
+        ProgramContext program(console, host);
         for (const std::string& key : {std::string(" "), keys::enter, std::string("1500"), keys::enter})
             backend.press(key);
         backend.press(keys::f7);

@@ -212,8 +212,7 @@ TEST_F(MaintenanceUpdate, APlaceWithACommaReadsBackAfterARestart) {
     MemoryBackend again;
     again.keysAfterRender = true;
     Console console2(again);
-    Program restarted(console2, systemHostFiles());
-    installRecovery(restarted);
+    ProgramContext restarted(console2, systemHostFiles());
     for (const auto& key : {std::string(" "), keys::enter, keys::enter}) again.press(key);
     EXPECT_THROW(runProgram(restarted), KeysExhausted);
     EXPECT_EQ(restarted.state.item(1).place, "Joe's, Main St");
@@ -254,8 +253,7 @@ TEST_F(MaintenanceUpdate, AFailedSaveStopsWithTheOldCarFileIntact) {
         MemoryBackend own;
         own.keysAfterRender = true;
         Console ownConsole(own);
-        Program failing(ownConsole, hostFiles);
-        installRecovery(failing);
+        ProgramContext failing(ownConsole, hostFiles);
         for (const auto& key : {std::string(" "), keys::enter, keys::enter, keys::f5, keys::enter, keys::enter,
                                 keys::enter, keys::enter, keys::escape})
             own.press(key);

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 4) return 0;
     MemoryBackend backend;
     Console console(backend);
-    Program program(console, systemHostFiles());
+    ProgramContext program(console, systemHostFiles());
     Screen& screen = program.screen;
     const int row = data[0] % 24 + 1;
     const int column = data[1] % 80 + 1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/line_input.hpp"
 #include "console/console.hpp"
 #include "errors/errors.hpp"
 #include "support/memory_backend.hpp"

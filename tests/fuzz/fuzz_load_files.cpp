@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     MemoryBackend backend;
     Console console(backend);
-    Program program(console, systemHostFiles());
-    installRecovery(program);
+    ProgramContext program(console, systemHostFiles());
     backend.pressLater("k");  // the end-of-program prompt
     bool loaded = false;
     std::string carName;

@@ -1,5 +1,5 @@
+#include "console/line_input.hpp"
 #include "core/error_route.hpp"
-#include "core/screens.hpp"
 #include "directory/car_file.hpp"
 #include "reports/printer_dialogue.hpp"
 #include "support/program_fixture.hpp"
@@ -90,22 +90,22 @@ class ErrorRoute : public testing::ProgramFixture {};
 TEST_F(ErrorRoute, EveryEndDropsWhatIsBeingWritten) {
     struct Case {
         const char* name;
-        std::function<void(Program&)> end;
+        std::function<void(ProgramContext&)> end;
         int status;
         bool prompt;
     } cases[] = {
-        {"escape", [](Program&) { throw ProgramEnd{0}; }, 0, false},
-        {"signal", [](Program&) { throw ProgramEnd{128 + 15}; }, 143, false},
-        {"stop", [](Program& p) { armErrorRoute(p); raiseError(err::inputPastEnd); }, 0, true},
-        {"error end", [](Program&) { raiseError(err::diskFull); }, 255, true},
-        {"break", [](Program& p) { lineInputText(p.console, ""); }, 0, true},
+        {"escape", [](ProgramContext&) { throw ProgramEnd{0}; }, 0, false},
+        {"signal", [](ProgramContext&) { throw ProgramEnd{128 + 15}; }, 143, false},
+        {"stop", [](ProgramContext& p) { armErrorRoute(p); raiseError(err::inputPastEnd); }, 0, true},
+        {"error end", [](ProgramContext&) { raiseError(err::diskFull); }, 255, true},
+        {"break", [](ProgramContext& p) { lineInputText(p.console, ""); }, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile("CAR.RPT", "old");
         MemoryBackend ownBackend;
         Console ownConsole(ownBackend);
-        Program own(ownConsole, systemHostFiles());
+        ProgramContext own(ownConsole, systemHostFiles());
         ownBackend.press("\x03");
         ownBackend.pressLater("k");
         const int status = runGuarded(own, [&] {
@@ -150,7 +150,7 @@ TEST_F(ErrorRoute, PrinterFaultRunsTheDialogueAndRetriesTheStep) {
     armErrorRoute(program);
     backend.pressAt(0.05, "k");
     int attempts = 0;
-    const int result = retrying(program, [&] {
+    const int result = retrying(program, printerRecovery, [&] {
         if (++attempts == 1) raiseError(err::deviceFault);
         return 7;
     });
@@ -163,9 +163,9 @@ TEST_F(ErrorRoute, PrinterFaultRunsTheDialogueAndRetriesTheStep) {
 
 TEST_F(ErrorRoute, UnarmedOrOtherNumbersAreNotRetried) {
     int attempts = 0;
-    EXPECT_THROW(retrying(program, [&] { ++attempts; raiseError(err::deviceFault); }), RunError);
+    EXPECT_THROW(retrying(program, printerRecovery, [&] { ++attempts; raiseError(err::deviceFault); }), RunError);
     armErrorRoute(program);
-    EXPECT_THROW(retrying(program, [&] { ++attempts; raiseError(err::inputPastEnd); }), RunError);
+    EXPECT_THROW(retrying(program, printerRecovery, [&] { ++attempts; raiseError(err::inputPastEnd); }), RunError);
     EXPECT_EQ(attempts, 2);
 }
 

@@ -50,7 +50,7 @@ struct ReadBack {
 
 class CheckingHost : public HostFiles {
 public:
-    Program* program = nullptr;
+    ProgramContext* program = nullptr;
     int saves = 0;
     std::vector<std::string> faults;
 
@@ -138,7 +138,7 @@ TEST(Soak, RandomKeysOverEveryScreenKeepEveryFileWhole) {
         for (int i = 0; i < 400; ++i) backend.press(pool[pick(random)]);
         backend.pressLater("k");  // answers an end-of-program prompt
         Console console(backend);
-        Program program(console, host, PrinterSettings{(directory.path() / "printer.out").string()});
+        ProgramContext program(console, host, PrinterSettings{(directory.path() / "printer.out").string()});
         host.program = &program;
         int status = -1;
         try {

@@ -1,6 +1,7 @@
 // The printer dialogue in a whole run: the sliding message and its hold, a
 // printer that comes online, a step that faults and is printed again, and
 // Escape giving the printer up.
+#include "program/run_program.hpp"
 #include "reports/printer_dialogue.hpp"
 
 #include "reports/report_fixture.hpp"
@@ -145,8 +146,7 @@ TEST_F(PrinterDialogue, EscapeLeavesAPrinterThatNeverComesOnline) {
 
 // A spooler that refuses the job is told by the dialogue; the program goes on.
 TEST_F(PrinterDialogue, ASpoolerThatRefusesTheJobIsReported) {
-    Program spooled(console, host, PrinterSettings{std::nullopt, "cat"});
-    installRecovery(spooled);
+    ProgramContext spooled(console, host, PrinterSettings{std::nullopt, "cat"});
     host.spoolerError = EIO;
     pressAll({keys::f9, keys::f5, "p"});
     backend.pressAt(0.25, "k");
@@ -168,7 +168,7 @@ TEST_F(PrinterDialogue, GivingUpElsewhereStopsWithTheFault) {
     armErrorRoute(program);
     backend.pressAt(0.25, keys::escape);
     backend.pressLater("k");
-    EXPECT_EQ(runGuarded(program, [&] { retrying(program, [] { raiseError(err::deviceFault); }); }), 0);
+    EXPECT_EQ(runWithLastGuard(program, [&] { retrying(program, printerRecovery, [] { raiseError(err::deviceFault); }); }), 0);
     EXPECT_TRUE(screenShows(" 25 in line 0 "));
     EXPECT_TRUE(screenShows("STOP in module KELVORAN"));
 }

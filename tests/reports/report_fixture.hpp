@@ -91,7 +91,6 @@ inline const std::string printerFile = "printer.out";
 class ReportFixture : public ::testing::Test {
 protected:
     ReportFixture() {
-        installRecovery(program);
         backend.keysAfterRender = true;
         backend.date = {2026, 12, 21};
         state.car = {"FORD", "TAURUS", "1990", 40000, 35000};
@@ -103,7 +102,7 @@ protected:
     MaintenanceItem& item(int number) { return state.item(number); }
 
     // One report written into a channel opened on the destination; the bytes that arrived.
-    std::string reportOn(void (*report)(Program&), const std::string& destination) {
+    std::string reportOn(void (*report)(ProgramContext&), const std::string& destination) {
         const std::string file = destination == printerDestination ? printerFile : destination;
         std::filesystem::remove(file);
         state.reportDestination = destination;
@@ -150,7 +149,7 @@ protected:
     RecordingBackend backend;
     Console console{backend};
     TestHost host{backend};
-    Program program{console, host, PrinterSettings{printerFile}};
+    ProgramContext program{console, host, PrinterSettings{printerFile}};
     ProgramState& state = program.state;
 };
 

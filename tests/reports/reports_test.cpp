@@ -18,9 +18,9 @@ const std::string reportFile = "FORDTAUR.RPT";
 
 class Reports : public testing::ReportFixture {
 protected:
-    std::vector<std::string> fileLines(void (*report)(Program&)) { return linesOf(reportOn(report, reportFile)); }
+    std::vector<std::string> fileLines(void (*report)(ProgramContext&)) { return linesOf(reportOn(report, reportFile)); }
     // The lines from the first item row on (the title block, headings and rule take eight).
-    std::vector<std::string> itemLines(void (*report)(Program&)) {
+    std::vector<std::string> itemLines(void (*report)(ProgramContext&)) {
         const auto lines = fileLines(report);
         return {lines.begin() + 8, lines.end()};
     }

@@ -20,7 +20,6 @@ namespace kelvoran::testing {
 class ProgramFixture : public ::testing::Test {
 protected:
     ProgramFixture() {
-        installRecovery(program);
         backend.keysAfterRender = true;
     }
 
@@ -79,7 +78,7 @@ protected:
     DataDirectory directory;
     MemoryBackend backend;
     Console console{backend};
-    Program program{console, systemHostFiles()};
+    ProgramContext program{console, systemHostFiles()};
     ProgramState& state = program.state;
     Screen& screen = console.screen();
 };

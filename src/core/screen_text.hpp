@@ -1,14 +1,22 @@
-// Texts put into the cells of a row as glyphs, each within the columns it owns,
-// so that odd data (a long name, a control code read from a file, a number in
-// its overflow form) can neither wrap nor spill into its neighbour.
+// Writing texts into the screen's cells: centred, at a place, or as glyphs
+// within the columns a cell owns, so that odd data (a long name, a control
+// code read from a file, a number in its overflow form) can neither wrap nor
+// spill into its neighbour.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "console/screen.hpp"
 
 namespace kelvoran {
+
+// 40 - floor(length / 2).
+std::int16_t centreColumn(std::string_view text);
+// The text at row and column, or centred on the row (column 1 at the least); no line end.
+void writeAt(Screen& screen, int row, int column, std::string_view text);
+void writeCentred(Screen& screen, int row, std::string_view text);
 
 // Every byte as its glyph from the cursor on, in the current colours, cut at
 // column 80; the cursor ends after the last cell written.
