@@ -8,16 +8,9 @@ namespace {
 
 using testing::Car;
 using testing::rowWith;
+using testing::threeCars;
 
-const std::vector<Car> threeCars = {{"FORD", "TAURUS", "1990"}, {"HONDA", "CIVIC", "88"}, {"VW__", "GOLF", "85"}};
-
-class AddCar : public testing::ProgramFixture {
-protected:
-    void start(const std::vector<Car>& cars) {
-        haveCars(cars);
-        backend.press(" ");  // welcome
-    }
-};
+class AddCar : public testing::OnDirectoryScreen {};
 
 struct NewCar {
     std::string make, model, year;

@@ -1,7 +1,8 @@
 // A whole program on the in-memory backend, run in a fresh data directory on
 // the fake host, its printer a file there. The tests read what the user saw:
-// the screen as of the last render point. OnStatusScreen and ReportFixture are
-// the same program started where the editing and the report tests begin.
+// the screen as of the last render point. OnDirectoryScreen, OnStatusScreen and
+// ReportFixture are the same program started where the car list, the editing
+// and the report tests begin.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -89,6 +90,17 @@ protected:
     ProgramState& state = program.state;
     Screen& screen = console.screen();
 };
+
+// The directory screen, once start() has listed the cars and passed the welcome screen.
+class OnDirectoryScreen : public ProgramFixture {
+protected:
+    void start(const std::vector<Car>& cars) {
+        haveCars(cars);
+        backend.press(" ");  // welcome
+    }
+};
+
+inline const std::vector<Car> threeCars = {{"FORD", "TAURUS", "1990"}, {"HONDA", "CIVIC", "88"}, {"VW__", "GOLF", "85"}};
 
 // The status screen of one car, ready for F3 or F5: Ford Taurus 1990, never
 // serviced since 900 miles, a current mileage of 1500 (so the 250-mile coolant
