@@ -5,6 +5,7 @@
 #include "console/line_input.hpp"
 #include "errors/errors.hpp"
 #include "support/memory_backend.hpp"
+#include "support/row_text.hpp"
 
 namespace kelvoran {
 namespace {
@@ -15,11 +16,7 @@ struct LineInput : ::testing::Test {
     Screen& screen = console.screen();
 
     // The live screen: typed lines are asserted on as soon as they return.
-    std::string row(int r) {
-        std::string text;
-        for (int c = 1; c <= Screen::columns; ++c) text += static_cast<char>(screen.cell(r, c).code);
-        return text;
-    }
+    std::string row(int r) { return testing::rowText(screen, r); }
     std::string text(const std::string& typed) {
         backend.type(typed);
         backend.press(keys::enter);

@@ -5,15 +5,12 @@
 #include <string>
 
 #include "errors/errors.hpp"
+#include "support/row_text.hpp"
 
 namespace kelvoran {
 namespace {
 
-std::string rowText(const Screen& s, int row) {
-    std::string text;
-    for (int c = 1; c <= Screen::columns; ++c) text += static_cast<char>(s.cell(row, c).code);
-    return text;
-}
+using testing::rowText;
 
 int errorOf(auto&& action) {
     try {

@@ -1,6 +1,6 @@
 // The F3 schedule grid: what it draws over the status screen, the highlight and
 // its moves, what each cell's edit stores, and when the car file is written.
-#include "editing/editing_fixture.hpp"
+#include "support/program_fixture.hpp"
 
 namespace kelvoran {
 namespace {

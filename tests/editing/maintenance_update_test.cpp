@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "editing/editing_fixture.hpp"
+#include "support/program_fixture.hpp"
 #include "support/fake_host_files.hpp"
 
 namespace kelvoran {

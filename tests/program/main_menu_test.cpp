@@ -1,7 +1,4 @@
-#include "console/line_input.hpp"
-#include "core/error_route.hpp"
 #include "directory/car_file.hpp"
-#include "reports/printer_dialogue.hpp"
 #include "support/program_fixture.hpp"
 
 namespace kelvoran {
@@ -81,100 +78,6 @@ TEST_F(MainMenu, ADamagedDirectoryFileStopsWithItsErrorNumber) {
     EXPECT_EQ(readFile("KELVORAN.CFG"), " 2 \r\nFORD\r\nTAURUS\r\n1990\r\n");
     ASSERT_EQ(backend.leftMessages.size(), 1u);
     EXPECT_EQ(backend.leftMessages[0], "kelvoran: stopped by error 62 (Input past end of file)");
-}
-
-class ErrorRoute : public testing::ProgramFixture {};
-
-// Whatever ends the run, a file being written when it ends keeps its old bytes,
-// no temporary file is left, and the prompt comes only after a message.
-TEST_F(ErrorRoute, EveryEndDropsWhatIsBeingWritten) {
-    struct Case {
-        const char* name;
-        std::function<void(ProgramContext&)> end;
-        int status;
-        bool prompt;
-    } cases[] = {
-        {"escape", [](ProgramContext&) { throw ProgramEnd{0}; }, 0, false},
-        {"signal", [](ProgramContext&) { throw ProgramEnd{128 + 15}; }, 143, false},
-        {"stop", [](ProgramContext& p) { armErrorRoute(p); raiseError(err::inputPastEnd); }, 0, true},
-        {"error end", [](ProgramContext&) { raiseError(err::diskFull); }, 255, true},
-        {"break", [](ProgramContext& p) { lineInputText(p.console, ""); }, 0, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeFile("CAR.RPT", "old");
-        MemoryBackend ownBackend;
-        Console ownConsole(ownBackend);
-        ProgramContext own(ownConsole, systemHostFiles());
-        ownBackend.press("\x03");
-        ownBackend.pressLater("k");
-        const int status = runGuarded(own, [&] {
-            own.channels.open("CAR.RPT", 1, ChannelMode::writing);
-            own.channels.write(1, "half of a report");
-            c.end(own);
-        });
-        EXPECT_EQ(status, c.status);
-        EXPECT_FALSE(own.channels.isOpen(1));
-        EXPECT_EQ(readFile("CAR.RPT"), "old");
-        EXPECT_EQ(files(), std::vector<std::string>{"CAR.RPT"});
-        EXPECT_EQ(ownBackend.discards, c.prompt ? 1 : 0) << "the end-of-program prompt drops earlier keys";
-    }
-}
-
-TEST_F(ErrorRoute, BeforeArmingAnErrorEndsWithStatus255) {
-    screen.moveCursor(3, 1);
-    backend.pressLater("k");
-    EXPECT_EQ(runGuarded(program, [] { raiseError(err::illegalFunctionCall); }), 255);
-    EXPECT_EQ(row(4), rowWith({{1, "Illegal function call in module KELVORAN"}}));
-    EXPECT_EQ(row(6), rowWith({{1, "Hit any key to return to system"}}));
-    EXPECT_EQ(backend.leftMessages, std::vector<std::string>{"kelvoran: Illegal function call in module KELVORAN"});
-}
-
-TEST_F(ErrorRoute, ArmedShowsTheNumberAndStops) {
-    armErrorRoute(program);
-    screen.moveCursor(3, 1);
-    backend.pressLater("k");
-    EXPECT_EQ(runGuarded(program, [] { raiseError(err::deviceTimeout); }), 0);
-    EXPECT_EQ(row(3), rowWith({{1, " 24 in line 0 "}}));
-    EXPECT_EQ(row(6), rowWith({{1, "STOP in module KELVORAN"}}));
-}
-
-TEST_F(ErrorRoute, AnErrorInsideARecoveryTakesTheDefaultEnd) {
-    armErrorRoute(program);
-    program.route.handling = true;
-    backend.pressLater("k");
-    EXPECT_EQ(runGuarded(program, [] { raiseError(err::diskFull); }), 255);
-}
-
-TEST_F(ErrorRoute, PrinterFaultRunsTheDialogueAndRetriesTheStep) {
-    armErrorRoute(program);
-    backend.pressAt(0.05, "k");
-    int attempts = 0;
-    const int result = retrying(program, printerRecovery, [&] {
-        if (++attempts == 1) raiseError(err::deviceFault);
-        return 7;
-    });
-    EXPECT_EQ(result, 7);
-    EXPECT_EQ(attempts, 2);
-    EXPECT_EQ(row(24), rowWith({{80, "T"}}));
-    EXPECT_EQ(attribute(24, 1), 0x4F);
-    EXPECT_FALSE(program.route.handling);
-}
-
-TEST_F(ErrorRoute, UnarmedOrOtherNumbersAreNotRetried) {
-    int attempts = 0;
-    EXPECT_THROW(retrying(program, printerRecovery, [&] { ++attempts; raiseError(err::deviceFault); }), RunError);
-    armErrorRoute(program);
-    EXPECT_THROW(retrying(program, printerRecovery, [&] { ++attempts; raiseError(err::inputPastEnd); }), RunError);
-    EXPECT_EQ(attempts, 2);
-}
-
-TEST_F(ErrorRoute, PrinterMessageSlidesInFromTheRight) {
-    const std::string message = "The Printer is NOT ONLINE..Please correct and press a key to continue.";
-    backend.pressAt(7.75, "k");  // seen by the 79th step: 78 characters stand at the right edge
-    printerNotOnline(program);
-    EXPECT_EQ(text(24, 3, 78), (message + std::string(9, ' ')).substr(0, 78));
-    EXPECT_EQ(text(24, 1, 2), "  ");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "files/host_files.hpp"
 #include "program/run_program.hpp"
 #include "support/data_directory.hpp"
+#include "support/fake_host_files.hpp"
 #include "support/memory_backend.hpp"
 
 namespace kelvoran {
@@ -48,14 +49,15 @@ struct ReadBack {
     Channels channels{screen, systemHostFiles()};
 };
 
-class CheckingHost : public HostFiles {
+// The fake host with nothing made to fail, checking the files after each save.
+class CheckingHost : public testing::FakeHostFiles {
 public:
     ProgramContext* program = nullptr;
     int saves = 0;
     std::vector<std::string> faults;
 
     int rename(const std::string& from, const std::string& to) override {
-        const int error = HostFiles::rename(from, to);
+        const int error = FakeHostFiles::rename(from, to);
         if (error == 0 && program != nullptr) {
             ++saves;
             check(to);

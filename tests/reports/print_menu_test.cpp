@@ -2,14 +2,13 @@
 // screen with its pauses, the report file and the null device.
 #include "reports/print_menu.hpp"
 
-#include "reports/report_fixture.hpp"
 #include "support/program_fixture.hpp"
 
 namespace kelvoran {
 namespace {
 
 using testing::rowWith;
-using Frame = testing::RecordingBackend::Frame;
+using Frame = MemoryBackend::Frame;
 
 const std::string menuRow =
     "       {F3}=Extended   {F5}=Config    {F7}=OverDue   {F9}=All   {ESC}=Quit      ";
@@ -149,7 +148,7 @@ TEST_F(PrintMenu, EscapeAtThePromptWritesNothingAnywhere) {
 // A report file that cannot be completed leaves the earlier report as it was.
 TEST_F(PrintMenu, AFailedReportFileKeepsTheEarlierOne) {
     testing::writeFile("FORDTAUR.RPT", "the earlier report\r\n");
-    host.renameError = ENOSPC;
+    host.failOn(testing::HostCall::rename, ENOSPC);
     pressAll({keys::f9, keys::f5, "d", "k"});
     backend.pressLater("k");  // the end-of-program prompt
     EXPECT_EQ(run(), 0);

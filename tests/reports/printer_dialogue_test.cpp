@@ -4,7 +4,6 @@
 #include "program/run_program.hpp"
 #include "reports/printer_dialogue.hpp"
 
-#include "reports/report_fixture.hpp"
 #include "reports/reports.hpp"
 #include "support/program_fixture.hpp"
 
@@ -12,7 +11,7 @@ namespace kelvoran {
 namespace {
 
 using testing::rowWith;
-using Frame = testing::RecordingBackend::Frame;
+using Frame = MemoryBackend::Frame;
 
 const std::string message = "The Printer is NOT ONLINE..Please correct and press a key to continue.         ";
 const std::string mainKeyRow = rowWith({{2, "{F1}=HELP  {F3}=CONFIGURE  {F5}=UPDATE  {F7}=DIRECTORY  {F9}=PRINT  {ESC}=QUIT "}});
@@ -147,7 +146,7 @@ TEST_F(PrinterDialogue, EscapeLeavesAPrinterThatNeverComesOnline) {
 // A spooler that refuses the job is told by the dialogue; the program goes on.
 TEST_F(PrinterDialogue, ASpoolerThatRefusesTheJobIsReported) {
     ProgramContext spooled(console, host, PrinterSettings{std::nullopt, "cat"});
-    host.spoolerError = EIO;
+    host.failOnce(testing::HostCall::wait, EIO);  // the spooler refuses the job
     pressAll({keys::f9, keys::f5, "p"});
     backend.pressAt(0.25, "k");
     int status = 0;
@@ -171,6 +170,16 @@ TEST_F(PrinterDialogue, GivingUpElsewhereStopsWithTheFault) {
     EXPECT_EQ(runWithLastGuard(program, [&] { retrying(program, printerRecovery, [] { raiseError(err::deviceFault); }); }), 0);
     EXPECT_TRUE(screenShows(" 25 in line 0 "));
     EXPECT_TRUE(screenShows("STOP in module KELVORAN"));
+}
+
+// The dialogue alone, on a program that has not started.
+class PrinterNotOnline : public testing::ProgramFixture {};
+
+TEST_F(PrinterNotOnline, PrinterMessageSlidesInFromTheRight) {
+    backend.pressAt(7.75, "k");  // seen by the 79th step: 78 characters stand at the right edge
+    printerNotOnline(program);
+    EXPECT_EQ(text(24, 3, 78), message.substr(0, 78));  // the message with its nine trailing blanks
+    EXPECT_EQ(text(24, 1, 2), "  ");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "reports/report_frame.hpp"
-#include "reports/report_fixture.hpp"
+#include "support/program_fixture.hpp"
 
 namespace kelvoran {
 namespace {

@@ -1,10 +1,15 @@
-// The real host with chosen calls made to fail, and a count of the calls made.
+// The one fake host of the tests: the real host with chosen calls made to
+// fail, a printer that can be kept offline or made to fault on chosen bytes,
+// and a count of the calls made. Every host call of the channel layer goes
+// through HostFiles, so this is where a test makes the disk or printer fail.
 #pragma once
 
+#include <cerrno>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "console/backend.hpp"
 #include "files/host_files.hpp"
 
 namespace kelvoran::testing {
@@ -13,9 +18,20 @@ enum class HostCall { list, read, createTemporary, write, sync, close, rename, r
 
 class FakeHostFiles : public HostFiles {
 public:
+    FakeHostFiles() = default;
+    // The printer comes online by this clock (see onlineAt).
+    explicit FakeHostFiles(Backend& clock) : clock_(&clock) {}
+
     // The call fails with errnoValue from now on.
     void failOn(HostCall call, int errnoValue) { failures_[call] = errnoValue; }
+    // Only the next call fails with errnoValue.
+    void failOnce(HostCall call, int errnoValue) { once_[call] = errnoValue; }
     int calls() const { return calls_; }
+
+    // With a clock, the printer cannot be opened (ENOENT) until it reaches onlineAt.
+    double onlineAt = 0;
+    // The next write of exactly these bytes fails with EIO, and this is cleared.
+    std::string faultOn;
 
     int listDirectory(std::vector<std::string>& names) override {
         if (const int error = fails(HostCall::list)) return error;
@@ -31,6 +47,10 @@ public:
     }
     int write(int fd, std::string_view bytes) override {
         if (const int error = fails(HostCall::write)) return error;
+        if (!faultOn.empty() && bytes == faultOn) {
+            faultOn.clear();
+            return EIO;
+        }
         return HostFiles::write(fd, bytes);
     }
     int sync(int fd) override {
@@ -53,6 +73,7 @@ public:
     }
     int openAppend(const std::string& path, int& fd) override {
         if (const int error = fails(HostCall::openAppend)) return error;
+        if (clock_ != nullptr && clock_->monotonicSeconds() < onlineAt) return ENOENT;
         return HostFiles::openAppend(path, fd);
     }
     int spawnSpooler(const std::string& command, int& fd, pid_t& pid) override {
@@ -60,17 +81,26 @@ public:
         return HostFiles::spawnSpooler(command, fd, pid);
     }
     int waitSpooler(pid_t pid) override {
-        if (const int error = fails(HostCall::wait)) return error;
-        return HostFiles::waitSpooler(pid);
+        // A failed wait still reaps the spooler, as a failed close releases its descriptor.
+        const int error = fails(HostCall::wait);
+        const int real = HostFiles::waitSpooler(pid);
+        return error != 0 ? error : real;
     }
 
 private:
     int fails(HostCall call) {
         ++calls_;
+        if (const auto once = once_.find(call); once != once_.end()) {
+            const int error = once->second;
+            once_.erase(once);
+            return error;
+        }
         const auto found = failures_.find(call);
         return found == failures_.end() ? 0 : found->second;
     }
+    Backend* clock_ = nullptr;
     std::map<HostCall, int> failures_;
+    std::map<HostCall, int> once_;
     int calls_ = 0;
 };
 

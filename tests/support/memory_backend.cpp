@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "support/row_text.hpp"
+
 namespace kelvoran {
 
 MemoryBackend::MemoryBackend() = default;
@@ -19,6 +21,7 @@ void MemoryBackend::present(const Screen& screen) {
     shown_ = ScreenImage::of(screen);
     ++presents;
     renderedSinceKey_ = true;
+    if (recordFrames) frames.push_back({clock_, shown_});
 }
 
 std::string MemoryBackend::pollKey() {
@@ -55,10 +58,9 @@ double MemoryBackend::timeOfDay() { return std::fmod(midnightOffset + clock_, 86
 void MemoryBackend::sleepSeconds(double seconds) { clock_ += seconds; }
 
 std::string MemoryBackend::rowText(int row, int column, int length) const {
-    std::string text;
-    for (int c = column; c < column + length && c <= Screen::columns; ++c)
-        text += static_cast<char>(shown_.at(row, c).code);
-    return text;
+    return testing::rowText(shown_, row, column, length);
 }
+
+std::string MemoryBackend::Frame::row(int r) const { return testing::rowText(image, r); }
 
 }  // namespace kelvoran

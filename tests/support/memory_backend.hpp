@@ -1,5 +1,6 @@
 // A backend in memory for tests: scripted keys, a fixed clock and date,
-// recorded tones, and an image of the screen as last presented to assert on.
+// recorded tones, and an image of the screen as last presented to assert on
+// (with every screen presented, when asked).
 #pragma once
 
 #include <deque>
@@ -56,6 +57,15 @@ public:
 
     // What the user saw: the screen as of the last render point.
     const ScreenImage& shown() const { return shown_; }
+    // A screen the user was shown, with the clock at that moment.
+    struct Frame {
+        double at;
+        ScreenImage image;
+        std::string row(int r) const;
+    };
+    // When set, every screen presented from then on is kept in frames.
+    bool recordFrames = false;
+    std::vector<Frame> frames;
     // Row text of the shown screen (80 characters), and cells.
     std::string rowText(int row) const { return rowText(row, 1, Screen::columns); }
     std::string rowText(int row, int column, int length) const;

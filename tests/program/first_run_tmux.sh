@@ -5,7 +5,7 @@
 set -u
 
 program=$(realpath "$1")
-source "$(dirname "$0")/../../support/tmux.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 tmux_setup first-run
 mkdir "$work/data"
 expect() { expect_row run "$1" "$2"; }
