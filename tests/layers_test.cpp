@@ -1,5 +1,6 @@
 // The source folders are layers: every include of src/ points down, never up
-// and never sideways into another screen folder.
+// and never sideways into another screen folder. When it fails, move the code
+// down or let the program layer pass it in; the table of layers stays as it is.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -10,6 +10,8 @@
 
 namespace kelvoran {
 
+// The program renders only here, as it is about to wait (waitKey, waitForKey,
+// sleep, a tone after a tone): screens draw into the model and never repaint.
 class Console {
 public:
     explicit Console(Backend& backend);

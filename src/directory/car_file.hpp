@@ -1,7 +1,6 @@
-// Car files: the name rule, the built-in default schedule, loading and saving.
+// Car files: the name rule, loading and saving.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,13 +8,6 @@
 #include "core/program_context.hpp"
 
 namespace kelvoran {
-
-struct DefaultItem {
-    std::string_view partName;
-    std::int32_t interval;
-};
-
-extern const std::array<DefaultItem, itemCount> defaultSchedule;
 
 // The first text with every occurrence of the first character of the second
 // removed; an empty second text becomes a single blank.

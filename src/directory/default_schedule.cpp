@@ -1,5 +1,5 @@
 // The schedule a new car starts with.
-#include "directory/car_file.hpp"
+#include "directory/default_schedule.hpp"
 
 namespace kelvoran {
 

@@ -3,6 +3,7 @@
 #include "errors/errors.hpp"
 #include "directory/add_car.hpp"
 #include "directory/car_file.hpp"
+#include "directory/default_schedule.hpp"
 #include "directory/safe_text.hpp"
 
 namespace kelvoran {

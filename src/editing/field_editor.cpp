@@ -1,5 +1,6 @@
 #include "editing/field_editor.hpp"
 
+#include "console/keys.hpp"
 #include "core/screen_text.hpp"
 #include "errors/errors.hpp"
 
@@ -17,9 +18,10 @@ public:
 
     void draw();
     // False once the key has ended the edit.
-    bool handle(std::uint16_t code, std::int16_t& exitDirection);
+    bool handle(const std::string& key, std::int16_t& exitDirection);
 
 private:
+    bool handleExtended(int scanCode, std::int16_t& exitDirection);
     bool blankAt(int index) const { return index < width_ && text_[static_cast<std::size_t>(index)] == ' '; }
     void removeAt(int index);
     void type(char c);
@@ -92,61 +94,59 @@ void FieldEditor::wordLeft() {
     if (cursorIndex_ > 0) ++cursorIndex_;
 }
 
-bool FieldEditor::handle(std::uint16_t code, std::int16_t& exitDirection) {
-    switch (code) {
-    case keyCode::insert: insertMode_ = !insertMode_; break;
-    case keyCode::backspace:
-        if (cursorIndex_ > 0) removeAt(--cursorIndex_);
-        break;
-    case keyCode::del:
-        if (cursorIndex_ < width_) removeAt(cursorIndex_);
-        break;
-    case keyCode::left: if (cursorIndex_ > 0) --cursorIndex_; break;
-    case keyCode::right: if (cursorIndex_ < width_ - 1) ++cursorIndex_; break;
-    case keyCode::home: cursorIndex_ = 0; break;
-    case keyCode::end: cursorIndex_ = width_ - 1; break;
-    case keyCode::ctrlRight: wordRight(); break;
-    case keyCode::ctrlLeft: wordLeft(); break;
-    case keyCode::ctrlY:
-        text_.assign(static_cast<std::size_t>(width_), ' ');
-        cursorIndex_ = 0;
-        break;
-    case keyCode::ctrlQ: program_.state.deletePrefixArmed = true; break;
-    case keyCode::up: exitDirection = 1; return false;
-    case keyCode::down: exitDirection = -1; return false;
-    case keyCode::enter: exitDirection = 0; return false;
-    case keyCode::escape:
-        text_ = savedText_;
-        cursorIndex_ = 0;
+bool FieldEditor::handle(const std::string& key, std::int16_t& exitDirection) {
+    if (keys::isExtended(key)) return handleExtended(keys::scanCodeOf(key), exitDirection);
+    if (key == keys::enter || key == keys::escape) {
+        if (key == keys::escape) {
+            text_ = savedText_;
+            cursorIndex_ = 0;
+        }
         exitDirection = 0;
         return false;
-    default:
-        if (code >= 32 && code <= 255)
-            type(static_cast<char>(code));
-        else
-            beep();
+    }
+    if (key == keys::backspace) {
+        if (cursorIndex_ > 0) removeAt(--cursorIndex_);
+    } else if (key == keys::ctrlY) {
+        text_.assign(static_cast<std::size_t>(width_), ' ');
+        cursorIndex_ = 0;
+    } else if (key == keys::ctrlQ) {
+        program_.state.deletePrefixArmed = true;
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
+        type(key[0]);
+    } else {
+        beep();
+    }
+    return true;
+}
+
+// Code 0 and a scan code: the moves, Insert and Delete, and Up and Down that end the edit.
+bool FieldEditor::handleExtended(int scanCode, std::int16_t& exitDirection) {
+    switch (scanCode) {
+    case scan::insert: insertMode_ = !insertMode_; break;
+    case scan::del:
+        if (cursorIndex_ < width_) removeAt(cursorIndex_);
         break;
+    case scan::left: if (cursorIndex_ > 0) --cursorIndex_; break;
+    case scan::right: if (cursorIndex_ < width_ - 1) ++cursorIndex_; break;
+    case scan::home: cursorIndex_ = 0; break;
+    case scan::end: cursorIndex_ = width_ - 1; break;
+    case scan::ctrlRight: wordRight(); break;
+    case scan::ctrlLeft: wordLeft(); break;
+    case scan::up: exitDirection = 1; return false;
+    case scan::down: exitDirection = -1; return false;
+    default: beep(); break;
     }
     return true;
 }
 
 }  // namespace
 
-std::uint16_t keyCodeOf(std::string_view keyText) {
-    if (keyText.empty()) return 0;
-    const auto first = static_cast<unsigned char>(keyText[0]);
-    const auto second = keyText.size() > 1 ? static_cast<unsigned char>(keyText[1]) : 0u;
-    return static_cast<std::uint16_t>(first + 256u * second);
-}
-
-std::uint16_t waitKeyCode(Console& console) { return keyCodeOf(console.waitKey()); }
-
 void refusalTone(Console& console) { console.playTone(999, 1); }
 
 std::string editField(ProgramContext& program, std::string& text, std::int16_t width, std::int16_t& exitDirection) {
     FieldEditor editor(program, text, width);
     do editor.draw();
-    while (editor.handle(waitKeyCode(program.console), exitDirection));
+    while (editor.handle(program.console.waitKey(), exitDirection));
     program.screen.showCursor(false);
     return text;
 }

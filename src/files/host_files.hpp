@@ -1,5 +1,6 @@
 // The host calls of the channel layer, behind one seam so that tests can make
-// any of them fail with a chosen errno and check what survives.
+// any of them fail with a chosen errno and check what survives: the tests'
+// FakeHostFiles stands in for the real host there.
 #pragma once
 
 #include <sys/types.h>

@@ -14,7 +14,7 @@
 #include "files/host_files.hpp"
 #include "files/output_stream.hpp"
 #include "program/schedule_export.hpp"
-#include "reports/print_menu.hpp"
+#include "reports/report_destination.hpp"
 #include "reports/report_frame.hpp"
 #include "reports/reports.hpp"
 
@@ -125,13 +125,11 @@ int exportCommand(const std::vector<std::string>& arguments) {
     }
 }
 
-using Report = void (*)(ProgramContext&);
-
 std::vector<Report> reportsNamed(const std::string& kind) {
     if (kind == "extended") return {extendedReport};
     if (kind == "configuration") return {configurationReport};
     if (kind == "overdue") return {overdueReport};
-    if (kind == "all") return {extendedReport, configurationReport, overdueReport};
+    if (kind == "all") return allReports;
     throw UsageError{};
 }
 

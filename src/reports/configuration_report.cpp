@@ -1,7 +1,8 @@
 // The configuration report: every item's interval and cost, and the total cost.
+#include "reports/configuration_report.hpp"
+
 #include "reports/money_text.hpp"
 #include "reports/report_frame.hpp"
-#include "reports/reports.hpp"
 
 namespace kelvoran {
 

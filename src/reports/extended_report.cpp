@@ -1,5 +1,6 @@
 // The extended report: last, next and miles to go, last date and place of every item.
-#include "reports/reports.hpp"
+#include "reports/extended_report.hpp"
+
 #include "reports/report_frame.hpp"
 #include "text/text_ops.hpp"
 

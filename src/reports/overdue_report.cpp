@@ -1,8 +1,9 @@
 // The overdue report: the items past due at the current mileage with their
 // costs and total, or the line that all maintenance is up to date.
+#include "reports/overdue_report.hpp"
+
 #include "reports/money_text.hpp"
 #include "reports/report_frame.hpp"
-#include "reports/reports.hpp"
 #include "text/date.hpp"
 #include "text/text_ops.hpp"
 

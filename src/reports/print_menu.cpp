@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "console/keys.hpp"
-#include "reports/printer_dialogue.hpp"
-#include "core/status_screen.hpp"
 #include "core/invalid_key_tones.hpp"
+#include "core/status_screen.hpp"
+#include "reports/printer_dialogue.hpp"
+#include "reports/report_destination.hpp"
 #include "reports/report_frame.hpp"
 #include "reports/reports.hpp"
 #include "text/text_ops.hpp"
@@ -17,15 +18,13 @@ namespace {
 constexpr std::string_view menuLine = "{F3}=Extended   {F5}=Config    {F7}=OverDue   {F9}=All   {ESC}=Quit";
 static_assert(menuLine.size() == 67);
 
-using Report = void (*)(ProgramContext&);
-
 // The reports an extended key runs; none for a key that is not on the menu.
 std::vector<Report> reportsOf(int scanCode) {
     switch (scanCode) {
     case scan::f3: return {extendedReport};
     case scan::f5: return {configurationReport};
     case scan::f7: return {overdueReport};
-    case scan::f9: return {extendedReport, configurationReport, overdueReport};
+    case scan::f9: return allReports;
     default: return {};
     }
 }

@@ -1,9 +1,10 @@
 // The choice of where a report set goes, asked on row 24.
+#include "reports/report_destination.hpp"
+
 #include <algorithm>
 
 #include "console/keys.hpp"
 #include "core/screen_text.hpp"
-#include "reports/print_menu.hpp"
 #include "reports/report_frame.hpp"
 #include "text/text_ops.hpp"
 

@@ -30,8 +30,9 @@ class ReportFrame {
 public:
     explicit ReportFrame(ProgramContext& program) : program_(program) {}
 
-    // One write step: after a printer fault and its dialogue it runs again from
-    // its beginning, so what it had already printed comes out twice.
+    // One write step, the unit the printer dialogue retries: every write of a
+    // report runs inside one. After a printer fault and its dialogue it runs
+    // again from its beginning, so what it had already printed comes out twice.
     template <class Step>
     void step(Step&& body) {
         retrying(program_, printerRecovery, body);

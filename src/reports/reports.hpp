@@ -1,15 +1,19 @@
-// The three reports; each writes one whole report into the open report channel.
+// What the print menu and the report command share: a report as a value, and
+// the set of all three in the order they are written.
 #pragma once
 
+#include <vector>
+
 #include "core/program_context.hpp"
+#include "reports/configuration_report.hpp"
+#include "reports/extended_report.hpp"
+#include "reports/overdue_report.hpp"
 
 namespace kelvoran {
 
-// Every item's service history and outlook.
-void extendedReport(ProgramContext& program);
-// Every item's interval and cost, and the total cost.
-void configurationReport(ProgramContext& program);
-// The overdue items with their costs and total, or the line that all is up to date.
-void overdueReport(ProgramContext& program);
+// Writes one whole report into the open report channel.
+using Report = void (*)(ProgramContext&);
+
+inline const std::vector<Report> allReports = {extendedReport, configurationReport, overdueReport};
 
 }  // namespace kelvoran

@@ -98,8 +98,8 @@ TEST_F(LineInput, EditingKeys) {
         {{"a", "b", keys::escape, "c"}, "c"},
         {{"o", "n", "e", " ", "t", "w", "o", keys::ctrlLeft, "T"}, "one Two"},
         {{"o", "n", "e", " ", "t", keys::home, keys::ctrlRight, "T"}, "one T"},
-        {{"a", "\t", "b"}, "a       b"},
-        {{"a", keys::f1, keys::up, std::string(1, '\x11'), "b"}, "ab"},
+        {{"a", keys::tab, "b"}, "a       b"},
+        {{"a", keys::f1, keys::up, keys::ctrlQ, "b"}, "ab"},
     };
     for (const auto& c : cases) {
         for (const auto& k : c.keys) backend.press(k);

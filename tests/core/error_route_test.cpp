@@ -39,7 +39,7 @@ TEST_F(ErrorRoute, EveryEndDropsWhatIsBeingWritten) {
         MemoryBackend ownBackend;
         Console ownConsole(ownBackend);
         ProgramContext own(ownConsole, systemHostFiles());
-        ownBackend.press("\x03");
+        ownBackend.press(keys::ctrlC);
         ownBackend.pressLater("k");
         const int status = runGuarded(own, [&] {
             own.channels.open("CAR.RPT", 1, ChannelMode::writing);

@@ -1,7 +1,7 @@
 #include "core/screen_text.hpp"
 #include "core/status_screen.hpp"
 
-#include "directory/car_file.hpp"
+#include "directory/default_schedule.hpp"
 #include "support/program_fixture.hpp"
 
 namespace kelvoran {

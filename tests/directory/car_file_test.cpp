@@ -1,6 +1,8 @@
 // The car file name rule, and the car file through a save and a load.
 #include "errors/errors.hpp"
 #include "core/error_route.hpp"
+#include "directory/car_file.hpp"
+#include "directory/default_schedule.hpp"
 #include "directory/directory_file.hpp"
 #include "directory/safe_text.hpp"
 #include "support/run_error.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/keys.hpp"
 #include "editing/field_editor.hpp"
 #include "support/program_fixture.hpp"
 #include "support/run_error.hpp"
@@ -149,15 +150,6 @@ TEST_F(FieldEditor, AFieldThatLeavesNoCellAfterItIsRefused) {
     backend.press(enter);
     EXPECT_EQ(editField(program, text, 6, direction), "abcdef");
     EXPECT_EQ(testing::runErrorOf([&] { editField(program, text, 0, direction); }), err::illegalFunctionCall);
-}
-
-TEST(KeyCode, FromTheKeyText) {
-    EXPECT_EQ(keyCodeOf("a"), 97);
-    EXPECT_EQ(keyCodeOf("\xE1"), 0xE1);
-    EXPECT_EQ(keyCodeOf(keys::enter), 0x0D);
-    EXPECT_EQ(keyCodeOf(keys::up), 0x4800);
-    EXPECT_EQ(keyCodeOf(keys::ctrlRight), 0x7400);
-    EXPECT_EQ(keyCodeOf(keys::del), 0x5300);
 }
 
 }  // namespace

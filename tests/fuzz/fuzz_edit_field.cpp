@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/keys.hpp"
 #include "editing/field_editor.hpp"
 #include "errors/errors.hpp"
 #include "files/host_files.hpp"

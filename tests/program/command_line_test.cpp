@@ -141,12 +141,14 @@ protected:
 TEST_F(CommandLineReport, IsTheReportFileOnStandardOutput) {
     haveCars({{"FORD", "TAURUS", "1990"}, {"SAAB", "900", "1979"}}, 900);
     struct Case {
-        const char *kind, *key, *car, *mileage;
-    } cases[] = {{"all", "\0C", "1", "8400"}, {"overdue", "\0A", "2", "1000"}, {"configuration", "\0?", "1", ""},
-                 {"extended", "\0=", "2", "50"}};
+        const char* kind;
+        std::string key;
+        const char *car, *mileage;
+    } cases[] = {{"all", keys::f9, "1", "8400"}, {"overdue", keys::f7, "2", "1000"},
+                 {"configuration", keys::f5, "1", ""}, {"extended", keys::f3, "2", "50"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        const std::string disk = diskReport(std::string(c.key, 2), c.car, c.mileage);
+        const std::string disk = diskReport(c.key, c.car, c.mileage);
         ASSERT_GT(disk.size(), 500u);
         const auto before = files();
         std::vector<std::string> arguments = {"report", c.kind, "--car", c.car};

@@ -1,6 +1,7 @@
 // The print menu in a whole run: its keys, the destinations, a report on the
 // screen with its pauses, the report file and the null device.
 #include "reports/print_menu.hpp"
+#include "reports/report_destination.hpp"
 
 #include "support/program_fixture.hpp"
 

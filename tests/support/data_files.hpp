@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "directory/car_file.hpp"
+#include "directory/default_schedule.hpp"
 
 namespace kelvoran::testing {
 

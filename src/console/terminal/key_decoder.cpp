@@ -63,9 +63,9 @@ int letterKey(char final) {
         case 'H': return scan::home;
         case 'F': return scan::end;
         case 'P': return scan::f1;
-        case 'Q': return scan::f1 + 1;
-        case 'R': return scan::f1 + 2;
-        case 'S': return scan::f1 + 3;
+        case 'Q': return scan::f2;
+        case 'R': return scan::f3;
+        case 'S': return scan::f4;
         default: return 0;
     }
 }
@@ -133,7 +133,7 @@ Step withLength(Step step, std::size_t length) {
 }
 
 Step ordinaryByte(unsigned char byte) {
-    if (byte == 0x7F || byte == 0x08) return key(1, "\b");
+    if (byte == 0x7F || byte == 0x08) return key(1, keys::backspace);
     if (byte == 0) return dropped(1);
     return key(1, std::string(1, static_cast<char>(byte)));
 }
@@ -228,12 +228,12 @@ Step controlSequence(std::string_view bytes) {
     return dropped(length);
 }
 
-// Keypad keys in application mode: ESC O j..y and ESC O M.
-std::optional<char> keypadCharacter(char final) {
+// Keypad keys in application mode: ESC O j..y, ESC O X and ESC O M.
+std::optional<std::string> keypadText(char final) {
     static constexpr std::string_view keypad = "*+,-./0123456789";
-    if (final == 'M') return '\r';
-    if (final == 'X') return '=';
-    if (final >= 'j' && final <= 'y') return keypad[final - 'j'];
+    if (final == 'M') return keys::enter;
+    if (final == 'X') return "=";
+    if (final >= 'j' && final <= 'y') return std::string(1, keypad[final - 'j']);
     return std::nullopt;
 }
 
@@ -254,7 +254,7 @@ Step singleShift(std::string_view bytes) {
         default: break;
     }
     if (int k = letterKey(final)) return extended(length, k, ctrl);
-    if (auto c = keypadCharacter(final)) return key(length, std::string(1, *c));
+    if (auto text = keypadText(final)) return key(length, std::move(*text));
     return dropped(length);
 }
 
@@ -282,7 +282,7 @@ Step escapeSequence(std::string_view bytes, const std::vector<std::pair<std::str
     switch (bytes[1]) {
         case '[': return controlSequence(bytes);
         case 'O': return bytes.size() < 3 ? needMore() : singleShift(bytes);
-        case escape: return key(1, "\x1b");  // Escape pressed twice
+        case escape: return key(1, keys::escape);  // Escape pressed twice
         // OSC, DCS, SOS, PM and APC: a string up to its end; with nothing
         // behind it, Alt with the key.
         case ']': case 'P': case 'X': case '^': case '_':
@@ -343,7 +343,7 @@ Step pastedStep(std::string_view bytes, const std::vector<std::pair<std::string,
 // Escape and one more byte was Alt with that key; anything else is dropped.
 Step settleCutOff(std::string_view bytes) {
     if (bytes[0] != escape) return dropped(bytes.size());
-    if (bytes.size() == 1) return key(1, "\x1b");
+    if (bytes.size() == 1) return key(1, keys::escape);
     if (bytes.size() == 2) return dropped(1);
     return dropped(bytes.size());
 }

@@ -15,10 +15,10 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 29> namedKeys = {{
-    {"kf1", scan::f1},          {"kf2", scan::f1 + 1},      {"kf3", scan::f1 + 2},
-    {"kf4", scan::f1 + 3},      {"kf5", scan::f1 + 4},      {"kf6", scan::f1 + 5},
-    {"kf7", scan::f1 + 6},      {"kf8", scan::f1 + 7},      {"kf9", scan::f1 + 8},
-    {"kf10", scan::f1 + 9},     {"kf11", scan::f11},        {"kf12", scan::f12},
+    {"kf1", scan::f1},          {"kf2", scan::f2},          {"kf3", scan::f3},
+    {"kf4", scan::f4},          {"kf5", scan::f5},          {"kf6", scan::f6},
+    {"kf7", scan::f7},          {"kf8", scan::f8},          {"kf9", scan::f9},
+    {"kf10", scan::f10},        {"kf11", scan::f11},        {"kf12", scan::f12},
     {"kcuu1", scan::up},        {"kcud1", scan::down},      {"kcub1", scan::left},
     {"kcuf1", scan::right},     {"khome", scan::home},      {"kend", scan::end},
     {"kpp", scan::pageUp},      {"knp", scan::pageDown},    {"kich1", scan::insert},
