@@ -1,6 +1,5 @@
 #include "editing/configuration_editor.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include "core/schedule_table.hpp"
 #include "core/screen_text.hpp"
 #include "editing/field_editor.hpp"
+#include "files/text_items.hpp"
 #include "text/numbers.hpp"
 #include "text/text_ops.hpp"
 
@@ -127,15 +127,6 @@ std::optional<Money> costFrom(const std::string& text) {
     return cost;
 }
 
-// The car file keeps a name that needs quotes (a leading blank or double quote,
-// a comma) between double quotes, where no double quote can stand: such a name
-// takes apostrophes at once, so that what the grid shows is what the file gives back.
-std::string storableName(std::string name) {
-    if (!name.empty() && (name.front() == ' ' || name.front() == '"' || name.find(',') != std::string::npos))
-        std::replace(name.begin(), name.end(), '"', '\'');
-    return name;
-}
-
 // Stores a converted value, or keeps the old one with the refusal tone.
 template <class Value>
 void store(ProgramContext& program, const std::optional<std::string>& text, std::optional<Value> (*convert)(const std::string&),
@@ -158,7 +149,9 @@ void editCell(ProgramContext& program, const Selection& selection) {
         store(program, text, intervalFrom, item.interval);
     } else if (selection.column == partColumn) {
         screen.moveCursor(row, partColumn);
-        if (const auto text = editedText(program, item.partName, partWidth)) item.partName = storableName(*text);
+        // A name the car file quotes takes its apostrophes at once, so that what
+        // the grid shows is what the file gives back (padding aside).
+        if (const auto text = editedText(program, item.partName, partWidth)) item.partName = textItemOf(*text).text;
     } else {
         writeCell(screen, row, costColumn, "  $", 3);
         const auto text = editedText(program, withoutBlankSign(numberText(item.cost)), costWidth);
