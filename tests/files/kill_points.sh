@@ -64,7 +64,15 @@ run_scenario() {
     "$scenario"
     sleep 0.3
     send Escape
-    status=$(wait_for_end run) || { send Escape; status=$(wait_for_end run); }
+    status=$(ended_with run) || { send Escape; status=$(ended_with run); }
+}
+
+# The exit status the shell shows after the end, read from the pane with its
+# wrapped rows joined: killed on a row's right side, the program leaves the
+# cursor there and the status line wraps.
+ended_with() {
+    wait_for_text "$1" "ended with status" 15 || return 1
+    tm capture-pane -p -J -t "$1" | sed -n 's/.*ended with status \([0-9]*\).*/\1/p' | head -n 1
 }
 
 snapshot() { (cd "$1" && for f in *; do [ -f "$f" ] && echo "$f $(md5sum <"$f" | cut -c1-32)"; done); }
