@@ -13,6 +13,8 @@
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     if (const auto status = kelvoran::runCommandLine({argv + 1, argv + argc})) return *status;
+    const auto dataLock = kelvoran::claimDataDirectory(kelvoran::systemHostFiles());
+    if (!dataLock) return 1;
     // Past the file size limit a write fails (and reaches the error route)
     // instead of the signal ending the program with the terminal still taken.
     std::signal(SIGXFSZ, SIG_IGN);
