@@ -101,7 +101,7 @@ TEST_F(CarEditing, AfterTheLimitMessageTheDirectoryIsUnchanged) {
     EXPECT_EQ(files().size(), 11u);
 }
 
-class DeleteCancelled : public CarEditing, public ::testing::WithParamInterface<const char*> {};
+class DeleteCancelled : public CarEditing, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(DeleteCancelled, KeepsEverything) {
     start(threeCars);
@@ -115,7 +115,7 @@ TEST_P(DeleteCancelled, KeepsEverything) {
     EXPECT_EQ(readFile("KELVORAN.CFG"), testing::directoryBytes(threeCars));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DeleteCancelled, ::testing::Values("N", "n"));
+INSTANTIATE_TEST_SUITE_P(Keys, DeleteCancelled, ::testing::Values("N", "n", keys::escape));
 
 TEST_F(CarEditing, TheDeletePromptStandsLeftOfTheHighlightedCar) {
     start(threeCars);
@@ -141,7 +141,7 @@ TEST_P(DeleteConfirmed, RemovesOnlyThatCarAndItsFile) {
     EXPECT_EQ(attribute(7, 23), 0x71);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DeleteConfirmed, ::testing::Values("Y", "y", keys::enter, keys::escape, "x"));
+INSTANTIATE_TEST_SUITE_P(Keys, DeleteConfirmed, ::testing::Values("Y", "y", keys::enter, "x", keys::del));
 
 TEST_F(CarEditing, TheLastEntryCanBeDeleted) {
     start(threeCars);
