@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Kills the program with SIGKILL at each save point (the sync and the rename of
 # every file it replaces, the removal of a deleted car's file) and checks that
-# every data file then holds its old or its new content, whole, and that the
-# next start removes the temporary files and runs normally.
+# every data file then holds its old or its new content, whole, that every car
+# the directory lists still has its file, and that the next start removes the
+# temporary files and runs normally. Ends with the count of kill points reached
+# and of those that left bad data.
 # Usage: kill_points.sh <kelvoran>
 set -u
 
@@ -58,12 +60,35 @@ run_scenario() {
     "$scenario"
     sleep 0.3
     send Escape
-    status=$(wait_for_end run) || { send Escape; status=$(wait_for_end run); }
+    status=$(ended_status) || { send Escape; status=$(ended_status); }
+}
+
+# The status the program ended with. A program killed with the cursor inside a
+# row has the shell's "Killed" and the status line wrapped after it: the wrapped
+# rows are read joined.
+ended_status() {
+    local deadline=$(($(now_ms) + 15000)) found
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        found=$(tm capture-pane -p -J -t run | sed -n 's/.*ended with status \([0-9][0-9]*\).*/\1/p' | head -n 1)
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.02
+    done
+    return 1
 }
 
 snapshot() { (cd "$1" && for f in *; do [ -f "$f" ] && echo "$f $(md5sum <"$f" | cut -c1-32)"; done); }
 
+# Every car the directory lists loads: the export reads them all. Before the
+# first directory file is written there is nothing to load.
+listed_cars_load() {
+    [ -f "$work/data/KELVORAN.CFG" ] || return 0
+    (cd "$work/data" && "$program" export >/dev/null 2>"$work/export.err") && return 0
+    fail "$scenario, kill at $kill: the directory lists a car that does not load: $(cat "$work/export.err")"
+    return 1
+}
+
 kills=0
+bad=0
 for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update report_to_disk; do
     lay_out "$scenario"; old=$(snapshot "$work/data")
     run_scenario; new=$(snapshot "$work/data")
@@ -84,6 +109,7 @@ for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update 
             line="$name $(md5sum <"$f" | cut -c1-32)"
             grep -qxF "$line" <<<"$old"$'\n'"$new" || { ok=0; fail "$scenario, kill at $kill: $name is neither old nor new"; }
         done
+        listed_cars_load || ok=0
         # The next start cleans up and runs.
         tm kill-session -t run 2>/dev/null
         start_in_shell run 80 25 "$program" "$work/data"
@@ -93,10 +119,14 @@ for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update 
         else
             ok=0; fail "$scenario, kill at $kill: the next start does not run"; screen_text run
         fi
-        [ $ok = 1 ] && pass "$scenario, kill at $kill: every file old or new, the next start clean"
+        if [ $ok = 1 ]; then
+            pass "$scenario, kill at $kill: every file old or new, every listed car loads, the next start clean"
+        else
+            bad=$((bad + 1))
+        fi
     done
 done
 
 [ "$kills" -ge 10 ] || fail "only $kills kill points reached"
-echo "$kills kill points reached"
+echo "$kills kill points reached, $bad bad"
 tmux_finish "kill points"
