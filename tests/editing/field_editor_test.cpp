@@ -16,9 +16,11 @@ class FieldEditor : public testing::ProgramFixture {
 protected:
     FieldEditor() { screen.setColours(15, 2); }
 
-    // Edits text at the field's place with the keys; the last key ends the edit.
+    // Edits text at the field's place with the keys, typed a second apart so that
+    // none waits behind a refusal tone; the last key ends the edit.
     std::string edit(std::string text, int width, const std::vector<std::string>& keyTexts) {
-        for (const auto& key : keyTexts) backend.press(key);
+        double at = backend.monotonicSeconds();
+        for (const auto& key : keyTexts) backend.pressAt(at += 1, key);
         screen.moveCursor(fieldRow, fieldColumn);
         const std::string result = editField(program, text, static_cast<std::int16_t>(width), direction);
         EXPECT_EQ(text, result);
