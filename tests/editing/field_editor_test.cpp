@@ -76,6 +76,8 @@ const EditCase editCases[] = {
     {"Ctrl+Q, y past the field beeps and blanks nothing", 2, "ab", {end, "z", ctrlQ, "y", enter}, "az", 2, 0, 1},
     {"keys it does not use beep", 4, "abcd", {keys::tab, keys::f1, keys::pageUp, keys::pageDown, "\x01", enter},
      "abcd", 0, 0, 5},
+    {"a character code page 437 cannot hold beeps", 4, "abcd", {right, keys::untypable, insert, keys::untypable, enter},
+     "abcd", 1, 0, 2},
     // Word moves in "ab cd ef  ".
     {"word right from a word", 10, "ab cd ef  ", {ctrlRight, enter}, "ab cd ef  ", 3},
     {"word right over the last word's blanks ends on the last position", 10, "ab cd ef  ",

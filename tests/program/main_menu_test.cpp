@@ -44,13 +44,14 @@ TEST_F(MainMenu, KeyLineUnderTheStatusScreenAndEscapeEndsAtOnce) {
 TEST_F(MainMenu, OrdinaryKeysGiveThreeTonesOtherExtendedKeysNothing) {
     // A second apart, as a user presses them: each key's tones sound whole.
     double at = 0;
-    for (const std::string& key : {std::string("x"), std::string("5"), keys::enter, keys::backspace, keys::f2, keys::f4,
-                                   keys::f6, keys::f8, keys::f10, keys::up, keys::down, keys::left, keys::escape})
+    for (const std::string& key : {std::string("x"), std::string("5"), keys::enter, keys::backspace, keys::untypable,
+                                   keys::f2, keys::f4, keys::f6, keys::f8, keys::f10, keys::up, keys::down, keys::left,
+                                   keys::escape})
         backend.pressAt(at += 1, key);
     EXPECT_EQ(run(), 0);
     const double tick = 1 / 18.2;
     std::vector<RecordedTone> expected;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         for (const int hertz : {1000, 2000, 3000}) expected.push_back({hertz, tick});
     EXPECT_EQ(backend.tones, expected);
     EXPECT_EQ(row(24), rowWith({{2, menuLine}}));
