@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Kills the program with SIGKILL at each save point (the sync and the rename of
 # every file it replaces, the removal of a deleted car's file) and checks that
-# every data file then holds its old or its new content, whole, and that the
-# next start removes the temporary files and runs normally.
+# every data file then holds its old or its new content, whole, that every car
+# the directory lists still has its file, and that the next start removes the
+# temporary files and runs normally. Ends with the count of kill points reached
+# and of those that left bad data.
 # Usage: kill_points.sh <kelvoran>
 set -u
 
@@ -77,7 +79,17 @@ ended_with() {
 
 snapshot() { (cd "$1" && for f in *; do [ -f "$f" ] && echo "$f $(md5sum <"$f" | cut -c1-32)"; done); }
 
+# Every car the directory lists loads: the export reads them all. Before the
+# first directory file is written there is nothing to load.
+listed_cars_load() {
+    [ -f "$work/data/KELVORAN.CFG" ] || return 0
+    (cd "$work/data" && "$program" export >/dev/null 2>"$work/export.err") && return 0
+    fail "$scenario, kill at $kill: the directory lists a car that does not load: $(cat "$work/export.err")"
+    return 1
+}
+
 kills=0
+bad=0
 for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update report_to_disk save_through_link; do
     lay_out "$scenario"; old=$(snapshot "$work/data")
     run_scenario; new=$(snapshot "$work/data")
@@ -104,6 +116,7 @@ for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update 
             # Beside the link's target: a folder this program does not clean.
             ls -A "$work/store" | grep -q '^\.kelvoran-' && echo "($scenario, kill at $kill: a temporary file is left beside the link's target)"
         fi
+        listed_cars_load || ok=0
         # The next start cleans up and runs.
         tm kill-session -t run 2>/dev/null
         start_in_shell run 80 25 "$program" "$work/data"
@@ -113,10 +126,14 @@ for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update 
         else
             ok=0; fail "$scenario, kill at $kill: the next start does not run"; screen_text run
         fi
-        [ $ok = 1 ] && pass "$scenario, kill at $kill: every file old or new, the next start clean"
+        if [ $ok = 1 ]; then
+            pass "$scenario, kill at $kill: every file old or new, every listed car loads, the next start clean"
+        else
+            bad=$((bad + 1))
+        fi
     done
 done
 
 [ "$kills" -ge 10 ] || fail "only $kills kill points reached"
-echo "$kills kill points reached"
+echo "$kills kill points reached, $bad bad"
 tmux_finish "kill points"
