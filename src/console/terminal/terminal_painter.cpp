@@ -4,8 +4,6 @@
 #include <curses.h>
 
 #include <algorithm>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -13,6 +11,7 @@
 #include <string_view>
 
 #include "console/cp437.hpp"
+#include "console/terminal/terminal_output.hpp"
 
 namespace kelvoran {
 
@@ -34,17 +33,6 @@ bool knowsCursorStyles(std::string_view term) {
         if (term.starts_with(kind)) return true;
     }
     return false;
-}
-
-// For what ncurses has no call for: sent after ncurses has written its part.
-void sendToTerminal(const std::string& text) {
-    std::fflush(stdout);
-    std::size_t sent = 0;
-    while (sent < text.size()) {
-        const auto count = ::write(STDOUT_FILENO, text.data() + sent, text.size() - sent);
-        if (count <= 0) return;  // a terminal that has gone takes nothing more
-        sent += static_cast<std::size_t>(count);
-    }
 }
 
 constexpr int lightBackground = 7;
@@ -177,7 +165,7 @@ void TerminalPainter::placeCursor(const ScreenImage& image) {
 void TerminalPainter::setCursorShape(bool block) {
     const int wanted = block ? 1 : 0;
     if (wanted == cursorBlock_) return;
-    sendToTerminal(block ? blockShape_ : underlineShape_);
+    writeToTerminal(block ? blockShape_ : underlineShape_);
     cursorBlock_ = wanted;
 }
 
@@ -213,7 +201,7 @@ void TerminalPainter::forgetDrawn() {
 }
 
 void TerminalPainter::restoreCursorShape() {
-    if (cursorBlock_ >= 0) sendToTerminal(normalShape_);
+    if (cursorBlock_ >= 0) writeToTerminal(normalShape_);
     cursorBlock_ = -1;
 }
 
