@@ -91,13 +91,19 @@ bool environmentSet(const char* name) {
     return value != nullptr && value[0] != '\0';
 }
 
-// KELVORAN_FULL_REPAINT makes every render repaint the whole screen: the
-// baseline that the benchmarks measure the sent bytes against.
+bool switchedOn(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0' && std::string_view(value) != "0";
+}
+
+// KELVORAN_FULL_REPAINT repaints the whole screen at every render;
+// KELVORAN_CURSES_UPDATES has ncurses send every update, the reference the
+// painter's own updates are compared with.
 PainterOptions painterOptionsFromEnvironment() {
     PainterOptions options;
     options.noColour = environmentSet("NO_COLOR");
-    const char* repaint = std::getenv("KELVORAN_FULL_REPAINT");
-    options.repaintEveryShow = repaint != nullptr && repaint[0] != '\0' && std::string_view(repaint) != "0";
+    options.repaintEveryShow = switchedOn("KELVORAN_FULL_REPAINT");
+    options.cursesUpdates = switchedOn("KELVORAN_CURSES_UPDATES");
     return options;
 }
 
@@ -183,7 +189,7 @@ void TerminalBackend::State::setUp() {
 
 TerminalBackend::State::~State() {
     writeToTerminal(pasteMarksOff);
-    if (painter) painter->restoreCursorShape();
+    if (painter) painter->handBack();
     keypad(stdscr, FALSE);
     curs_set(1);
     endwin();
