@@ -7,10 +7,11 @@
 
 #include "console/backend.hpp"
 #include "console/screen.hpp"
+#include "files/device_wait.hpp"
 
 namespace kelvoran {
 
-class Console {
+class Console : public DeviceWait {
 public:
     explicit Console(Backend& backend);
     Console(const Console&) = delete;
@@ -27,6 +28,8 @@ public:
     bool waitForKey(double seconds);
     // Renders, then sleeps.
     void sleep(double seconds);
+    // Renders, then waits for a device (the printer) as the backend does.
+    bool waitForDevice(int fd, short events, double seconds) override;
 
     void beep();
     // Duration in ticks of the 18.2-per-second clock. Waits only for the tone before.

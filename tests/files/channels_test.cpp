@@ -442,11 +442,15 @@ TEST_F(SpoolerTest, SpoolerFailuresRaiseDeviceFault) {
     EXPECT_EQ(runErrorOf([&] { gone.write(1, std::string(1 << 20, 'x')); }), err::deviceFault);
     gone.close(1);
 
+    // A refused job keeps the channel open, for the close to be tried again.
     spooler("cat > /dev/null; exit 3");
     Channels refusing(screen_, files_, printer_);
     refusing.open("LPT1", 1, ChannelMode::writing);
     refusing.write(1, "x");
     EXPECT_EQ(runErrorOf([&] { refusing.close(1); }), err::deviceFault);
+    EXPECT_TRUE(refusing.isOpen(1));
+    EXPECT_EQ(runErrorOf([&] { refusing.close(1); }), err::deviceFault);
+    refusing.discard(1);
     EXPECT_FALSE(refusing.isOpen(1));
 }
 

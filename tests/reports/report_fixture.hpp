@@ -74,12 +74,13 @@ public:
         if (backend_.monotonicSeconds() < onlineAt) return ENOENT;
         return HostFiles::openAppend(path, fd);
     }
-    int write(int fd, std::string_view bytes) override {
+    int writeNow(int fd, std::string_view bytes, std::size_t& taken) override {
         if (!faultOn.empty() && bytes == faultOn) {
             faultOn.clear();
+            taken = 0;
             return EIO;
         }
-        return HostFiles::write(fd, bytes);
+        return HostFiles::writeNow(fd, bytes, taken);
     }
 
 private:

@@ -9,7 +9,8 @@
 
 namespace kelvoran::testing {
 
-enum class HostCall { list, read, createTemporary, write, sync, close, rename, remove, openAppend, spawn, wait };
+// write covers writeNow too: both put bytes on a descriptor.
+enum class HostCall { list, read, createTemporary, write, sync, close, rename, remove, openAppend, spawn, watch, wait };
 
 class FakeHostFiles : public HostFiles {
 public:
@@ -32,6 +33,11 @@ public:
     int write(int fd, std::string_view bytes) override {
         if (const int error = fails(HostCall::write)) return error;
         return HostFiles::write(fd, bytes);
+    }
+    int writeNow(int fd, std::string_view bytes, std::size_t& taken) override {
+        taken = 0;
+        if (const int error = fails(HostCall::write)) return error;
+        return HostFiles::writeNow(fd, bytes, taken);
     }
     int sync(int fd) override {
         if (const int error = fails(HostCall::sync)) return error;
@@ -58,6 +64,10 @@ public:
     int spawnSpooler(const std::string& command, int& fd, pid_t& pid) override {
         if (const int error = fails(HostCall::spawn)) return error;
         return HostFiles::spawnSpooler(command, fd, pid);
+    }
+    int watchSpooler(pid_t pid, int& fd) override {
+        if (const int error = fails(HostCall::watch)) return error;
+        return HostFiles::watchSpooler(pid, fd);
     }
     int waitSpooler(pid_t pid) override {
         if (const int error = fails(HostCall::wait)) return error;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "files/device_wait.hpp"
+
 namespace kelvoran {
 
 MemoryBackend::MemoryBackend() = default;
@@ -48,6 +50,12 @@ bool MemoryBackend::waitForKey(std::optional<double> timeoutSeconds) {
 void MemoryBackend::discardKeys() {
     ++discards;
     while (!keys_.empty() && keys_.front().at <= clock_) keys_.pop_front();
+}
+
+bool MemoryBackend::waitForDevice(int fd, short events, double seconds) {
+    if (plainDeviceWait().waitForDevice(fd, events, seconds)) return true;
+    clock_ += seconds;
+    return false;
 }
 
 double MemoryBackend::timeOfDay() { return std::fmod(midnightOffset + clock_, 86400.0); }

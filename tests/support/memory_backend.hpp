@@ -46,6 +46,9 @@ public:
     std::string pollKey() override;
     bool waitForKey(std::optional<double> timeoutSeconds) override;
     void discardKeys() override;
+    // A real wait for the device; the clock moves on by the time given when it
+    // was not ready.
+    bool waitForDevice(int fd, short events, double seconds) override;
     void beep() override { ++beeps; }
     void startTone(int hertz, double seconds) override { tones.push_back({hertz, seconds}); }
     double timeOfDay() override;
