@@ -49,7 +49,14 @@ public:
         MemoryBackend::present(screen);
         frames.push_back({monotonicSeconds(), shown()});
     }
+    // A signal that the next wait for a device receives: it ends the program
+    // from there, as the terminal's waits do.
+    bool waitForDevice(int fd, short events, double seconds) override {
+        if (signalInWait != 0) throw ProgramEnd{128 + std::exchange(signalInWait, 0)};
+        return MemoryBackend::waitForDevice(fd, events, seconds);
+    }
     std::vector<Frame> frames;
+    int signalInWait = 0;
 };
 
 // The real host, with a printer that stays offline until the clock reaches
@@ -62,7 +69,13 @@ public:
     std::string faultOn;
     int renameError = 0;
     int spoolerError = 0;  // the next spooler's exit, as the host reports it
+    pid_t spooler = -1;    // the last spooler started
 
+    int spawnSpooler(const std::string& command, int& fd, pid_t& pid) override {
+        const int error = HostFiles::spawnSpooler(command, fd, pid);
+        if (error == 0) spooler = pid;
+        return error;
+    }
     int waitSpooler(pid_t pid) override {
         const int error = HostFiles::waitSpooler(pid);
         return spoolerError != 0 ? std::exchange(spoolerError, 0) : error;
