@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 #include "errors/errors.hpp"
 #include "files/device_wait.hpp"
@@ -41,10 +42,9 @@ void PrinterTarget::connect() {
         raiseError(err::deviceFault);
     }
     if (files_.watchSpooler(spooler_, spoolerEnd_) != 0) spoolerEnd_ = -1;
-    send(job_);
 }
 
-void PrinterTarget::send(std::string_view bytes) {
+bool PrinterTarget::send(std::string_view bytes) {
     using Clock = std::chrono::steady_clock;
     auto lastTaken = Clock::now();
     while (!bytes.empty()) {
@@ -55,17 +55,27 @@ void PrinterTarget::send(std::string_view bytes) {
             lastTaken = Clock::now();
             continue;
         }
-        if (error != EAGAIN) fault();
+        if (error != EAGAIN) return false;
         const double left =
             settings_.stallSeconds - std::chrono::duration<double>(Clock::now() - lastTaken).count();
-        if (left <= 0 || !waits_.waitForDevice(fd_, POLLOUT, left)) fault();
+        if (left <= 0 || !waits_.waitForDevice(fd_, POLLOUT, left)) return false;
     }
+    return true;
 }
 
 void PrinterTarget::put(std::string_view bytes) {
+    if (spooled()) {
+        // A spooler prints only a whole job: one that fails is stopped and the
+        // job kept, and its end reports the fault (each step then sent once).
+        job_ += bytes;
+        if (spooler_ >= 0 && !send(bytes)) {
+            disconnect();
+            failedDuringJob_ = true;
+        }
+        return;
+    }
     connect();
-    send(bytes);
-    if (spooled()) job_ += bytes;
+    if (!send(bytes)) fault();
 }
 
 long long PrinterTarget::columnAfter(long long column) const {
@@ -73,7 +83,12 @@ long long PrinterTarget::columnAfter(long long column) const {
 }
 
 void PrinterTarget::endSpoolerJob() {
-    connect();
+    if (spooler_ < 0) {
+        // The user hears of a spooler that failed before the next one is tried.
+        if (std::exchange(failedDuringJob_, false)) raiseError(err::deviceFault);
+        connect();
+        if (!send(job_)) fault();
+    }
     // The end of its input tells the spooler that the job is whole.
     files_.close(fd_);
     fd_ = -1;

@@ -45,8 +45,9 @@ public:
     PrinterTarget(const PrinterTarget&) = delete;
     PrinterTarget& operator=(const PrinterTarget&) = delete;
 
-    // A spooler that refuses the job raises error 25 and keeps it: finishing
-    // again hands the whole job to a new spooler.
+    // A spooler that failed during the job, refuses it or does not finish it
+    // raises error 25 here and keeps the job: finishing again hands all of it
+    // to a new spooler.
     void finish() override;
 
     // The printer prints 80 columns to a line: text that reaches past the last
@@ -60,7 +61,9 @@ protected:
 private:
     bool spooled() const { return !settings_.path; }
     void connect();
-    void send(std::string_view bytes);
+    // Every byte, waiting while the printer takes none; false when it fails or
+    // takes nothing for the stall time.
+    bool send(std::string_view bytes);
     void endSpoolerJob();
     // Lets go of the printer after a fault (a spooler is stopped); the retried
     // step reaches it afresh.
@@ -74,8 +77,9 @@ private:
     pid_t spooler_ = -1;
     int spoolerEnd_ = -1;  // readable once the spooler has ended; -1 where the host cannot tell
     // With a spooler, every byte of the job so far: a spooler that fails takes
-    // the job with it, so the next one is sent all of it again.
+    // the job with it, so the next one is sent all of it.
     std::string job_;
+    bool failedDuringJob_ = false;
     bool finished_ = false;
 };
 

@@ -105,7 +105,8 @@ TEST_F(PrinterFaults, APrinterThatTakesNothingIsAFault) {
     } cases[] = {
         {"a FIFO that nobody reads", [&] { return fifoNobodyReads(); }, Step::open, false},
         {"a FIFO whose reader never reads", [&] { return fullFifo(); }, Step::write, false},
-        {"a spooler that never reads", [&] { return spooler("exec sleep 600"); }, Step::write, true},
+        // A spooler prints a whole job or nothing: its fault shows at the end.
+        {"a spooler that never reads", [&] { return spooler("exec sleep 600"); }, Step::close, true},
         {"a spooler that never ends",
          [&] { return spooler("cat > /dev/null; exec sleep 600"); }, Step::close, true},
     };

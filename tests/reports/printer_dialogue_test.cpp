@@ -237,20 +237,32 @@ protected:
     int reader_ = -1;
 };
 
-// A spooler that refuses the first job, before reading it or after, brings the
-// dialogue; once it takes jobs, a key sends it the whole report set again, so
-// that the job it takes holds every report once.
+// A spooler that refuses the first job, before reading it or after, or that
+// breaks off in the middle of a step, brings the dialogue at the end of the
+// job; once it takes jobs, a key sends it the whole report set again, so that
+// the job it takes holds every report, and every step of it, once.
 TEST_F(StalledPrinter, ARefusedReportSetGoesWholeToTheSpoolerOnceItTakesJobs) {
-    for (const char* refusal : {"exit 1", "cat > /dev/null; exit 1"}) {
-        SCOPED_TRACE(refusal);
+    const struct {
+        const char* what;
+        const char* refusal;  // of the first spooler; the next ones take the job
+        const char* faultOn;
+    } cases[] = {
+        {"refused before reading", "exit 1", ""},
+        {"refused after reading", "cat > /dev/null; exit 1", ""},
+        {"broken off after the part name of a row", "cat > spooled.out", " 100000 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         std::filesystem::remove("refused");
         backend.frames.clear();
         haveCarOnDisk();
         pressAll({keys::f9, keys::f9, "p"});
         backend.pressAt(backend.monotonicSeconds() + keyAfter, "k");
+        host.faultOn = c.faultOn;
         EXPECT_EQ(runWith(spooler(std::string("if [ -e refused ]; then cat > spooled.out; else : > refused; ") +
-                                  refusal + "; fi")),
+                                  c.refusal + "; fi")),
                   -1);
+        EXPECT_TRUE(host.faultOn.empty());
         EXPECT_FALSE(dialogueFrames().empty());
         EXPECT_EQ(row(24), mainKeyRow);
         EXPECT_EQ(testing::readFile("spooled.out"),
