@@ -4,17 +4,12 @@
 
 #include "text/numbers.hpp"
 #include "core/status_screen.hpp"
+#include "core/schedule_table.hpp"
 #include "core/screen_text.hpp"
 
 namespace kelvoran {
 
 namespace {
-
-constexpr int firstItemRow = 6;
-// Fields that odd data must not push past: a part name ends before the first
-// number, a date at the right edge.
-constexpr int partNameWidth = 23;
-constexpr int dateWidth = 80 - 63 + 1;
 
 // Centred on the row; a text wider than the screen is cut so that it cannot
 // push the rows below out of place.
@@ -45,23 +40,6 @@ void writeHeadings(Screen& screen) {
     }
 }
 
-void writeItem(Screen& screen, int row, const MaintenanceItem& item, std::int32_t currentMileage) {
-    screen.setColours(isOverdue(item) ? 14 : 15, 0);
-    // As glyphs within their columns: a control code read from a file must not act.
-    writeCell(screen, row, 12, item.partName, partNameWidth);
-    screen.setColours(15, 0);
-    screen.moveCursor(row, 35);
-    screen.writeText(numericPicture("#######", std::int64_t{item.lastMileage}));
-    screen.moveCursor(row, 44);
-    screen.writeText(numericPicture("#######", nextServiceMileage(item)));
-    const std::int64_t toGo = milesToGo(item, currentMileage);
-    screen.moveCursor(row, 53);
-    screen.setColours(toGo < 0 ? 12 : 15, 0);
-    screen.writeText(numericPicture("#######", toGo));
-    screen.setColours(15, 0);
-    writeCell(screen, row, 63, item.lastDate, dateWidth);
-}
-
 }  // namespace
 
 void showStatusScreen(ProgramContext& program) {
@@ -75,8 +53,7 @@ void showStatusScreen(ProgramContext& program) {
                      "  Last Mileage:" + numberText(std::int64_t{car.lastKnownMileage}) +
                      "  Miles Traveled:" + numberText(milesSince(car.currentMileage, car.lastKnownMileage)));
     writeHeadings(screen);
-    for (int number = 1; number <= itemCount; ++number)
-        writeItem(screen, firstItemRow + number - 1, program.state.item(number), car.currentMileage);
+    for (int number = 1; number <= itemCount; ++number) drawScheduleRow(screen, program.state, number, tableBackground);
 }
 
 }  // namespace kelvoran

@@ -1,8 +1,8 @@
 #include "directory/car_file.hpp"
 
+#include "files/text_items.hpp"
 #include "text/text_ops.hpp"
 #include "directory/add_car.hpp"
-#include "directory/safe_text.hpp"
 
 namespace kelvoran {
 
@@ -71,11 +71,11 @@ void writeSchedule(ProgramContext& program, int channel, const std::int32_t* sta
     Channels& channels = program.channels;
     const bool newCar = startingMileage != nullptr;
     for (const MaintenanceItem& item : program.state.schedule) {
-        writeSafeText(channels, channel, item.partName);
+        writeTextItem(channels, channel, item.partName);
         channels.write(channel, std::int64_t{item.interval}, true);
-        writeSafeText(channels, channel, newCar ? "" : item.lastDate);
+        writeTextItem(channels, channel, newCar ? "" : item.lastDate);
         channels.write(channel, std::int64_t{newCar ? *startingMileage : item.lastMileage}, true);
-        writeSafeText(channels, channel, newCar ? "" : item.place);
+        writeTextItem(channels, channel, newCar ? "" : item.place);
         channels.write(channel, item.cost, true);
     }
 }

@@ -4,7 +4,7 @@
 #include "directory/add_car.hpp"
 #include "directory/car_file.hpp"
 #include "directory/default_schedule.hpp"
-#include "directory/safe_text.hpp"
+#include "files/text_items.hpp"
 
 namespace kelvoran {
 
@@ -51,9 +51,9 @@ void writeDirectory(ProgramContext& program, int channel) {
     ProgramState& state = program.state;
     channels.write(channel, std::int64_t{state.directory.count}, true);
     for (int i = 1; i <= state.directory.count; ++i) {
-        writeSafeText(channels, channel, state.entry(i).make, true);
-        writeSafeText(channels, channel, state.entry(i).model, true);
-        writeSafeText(channels, channel, state.entry(i).year, true);
+        writeTextItem(channels, channel, state.entry(i).make, EndBlanks::kept);
+        writeTextItem(channels, channel, state.entry(i).model, EndBlanks::kept);
+        writeTextItem(channels, channel, state.entry(i).year, EndBlanks::kept);
     }
 }
 

@@ -1,14 +1,14 @@
 #include "editing/configuration_editor.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
 #include "console/keys.hpp"
+#include "core/schedule_table.hpp"
 #include "core/screen_text.hpp"
 #include "editing/field_editor.hpp"
-#include "editing/schedule_columns.hpp"
+#include "files/text_items.hpp"
 #include "text/numbers.hpp"
 #include "text/text_ops.hpp"
 
@@ -16,10 +16,12 @@ namespace kelvoran {
 
 namespace {
 
-constexpr int intervalColumn = 2, costColumn = 35;
-// The cells' room reaches up to the next cell, so that the overflow form of a
-// large number stays inside its own cell.
-constexpr int intervalRoom = 10, costRoom = 9;
+// The editable cells: the interval left of the table, the part, and the cost
+// over the last update. Their room reaches up to the next cell, so that the
+// overflow form of a large number stays inside its own cell.
+constexpr int intervalColumn = 2, intervalRoom = 10;
+constexpr int partColumn = scheduleColumn::part.column, partRoom = scheduleColumn::part.room;
+constexpr int costColumn = scheduleColumn::lastMileage.column, costRoom = scheduleColumn::lastMileage.room;
 constexpr int intervalWidth = 8, partWidth = 23, costWidth = 6;
 // The intervals whose text fits their field, so that they can be offered again.
 constexpr long double leastInterval = -9999999, mostInterval = 99999999;
@@ -53,6 +55,11 @@ void drawHeadings(Screen& screen) {
     writeCell(screen, 5, 36, "  Cost  ", 8);
 }
 
+// The text cut or padded to the cell's room.
+void writeFitted(Screen& screen, int row, TableCell cell, const std::string& text) {
+    writeCell(screen, row, cell.column, fittedTo(text, cell.room), cell.room);
+}
+
 // The editable cells in white, the figures of the moment the editor opened in grey.
 void drawItemRow(ProgramContext& program, int number) {
     Screen& screen = program.screen;
@@ -63,10 +70,9 @@ void drawItemRow(ProgramContext& program, int number) {
     writeCell(screen, row, partColumn, trimRight(item.partName), partRoom);
     writeCell(screen, row, costColumn, fittedTo(costCell(item), costRoom), costRoom);
     screen.setColours(7, 0);
-    writeCell(screen, row, nextColumn, fittedTo(numericPicture("#######", nextServiceMileage(item)), nextRoom), nextRoom);
-    const std::int64_t toGo = milesToGo(item, program.state.car.currentMileage);
-    writeCell(screen, row, toGoColumn, fittedTo(numericPicture("#######", toGo), toGoRoom), toGoRoom);
-    writeCell(screen, row, dateColumn, item.lastDate, dateRoom);
+    writeFitted(screen, row, scheduleColumn::next, numericPicture("#######", nextServiceMileage(item)));
+    writeFitted(screen, row, scheduleColumn::toGo, numericPicture("#######", milesToGo(item, program.state.car.currentMileage)));
+    writeCell(screen, row, scheduleColumn::date.column, item.lastDate, scheduleColumn::date.room);
 }
 
 void unhighlight(ProgramContext& program, int number) {
@@ -121,15 +127,6 @@ std::optional<Money> costFrom(const std::string& text) {
     return cost;
 }
 
-// The car file keeps a name that needs quotes (a leading blank or double quote,
-// a comma) between double quotes, where no double quote can stand: such a name
-// takes apostrophes at once, so that what the grid shows is what the file gives back.
-std::string storableName(std::string name) {
-    if (!name.empty() && (name.front() == ' ' || name.front() == '"' || name.find(',') != std::string::npos))
-        std::replace(name.begin(), name.end(), '"', '\'');
-    return name;
-}
-
 // Stores a converted value, or keeps the old one with the refusal tone.
 template <class Value>
 void store(ProgramContext& program, const std::optional<std::string>& text, std::optional<Value> (*convert)(const std::string&),
@@ -152,7 +149,9 @@ void editCell(ProgramContext& program, const Selection& selection) {
         store(program, text, intervalFrom, item.interval);
     } else if (selection.column == partColumn) {
         screen.moveCursor(row, partColumn);
-        if (const auto text = editedText(program, item.partName, partWidth)) item.partName = storableName(*text);
+        // A name the car file quotes takes its apostrophes at once, so that what
+        // the grid shows is what the file gives back (padding aside).
+        if (const auto text = editedText(program, item.partName, partWidth)) item.partName = textItemOf(*text).text;
     } else {
         writeCell(screen, row, costColumn, "  $", 3);
         const auto text = editedText(program, withoutBlankSign(numberText(item.cost)), costWidth);

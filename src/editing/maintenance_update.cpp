@@ -1,14 +1,13 @@
 #include "editing/maintenance_update.hpp"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "console/line_input.hpp"
 #include "console/keys.hpp"
+#include "core/schedule_table.hpp"
 #include "core/screen_text.hpp"
 #include "core/status_screen.hpp"
-#include "editing/schedule_columns.hpp"
 #include "text/date.hpp"
 #include "text/numbers.hpp"
 #include "text/text_ops.hpp"
@@ -17,9 +16,7 @@ namespace kelvoran {
 
 namespace {
 
-constexpr int lastMileageColumn = 35, lastMileageRoom = 9;
-constexpr int normalBackground = 0, highlightBackground = 1;
-constexpr int blinkingYellow = 14 + 16;
+constexpr int normalBackground = tableBackground, highlightBackground = 1;
 
 constexpr char upArrow = 24, downArrow = 25;
 
@@ -31,30 +28,10 @@ void drawKeyLine(Screen& screen) {
                      "=Cursor down  {ENTER}=Change/Edit  {ESC}=Back Up        ");
 }
 
-// The row of the status screen's table on background b, from the name to the date.
+// The status screen's row on background b, with a line end.
 void drawRow(ProgramContext& program, int number, int background) {
-    Screen& screen = program.screen;
-    const MaintenanceItem& item = program.state.item(number);
-    const int row = rowOfItem(number);
-    const bool overdue = isOverdue(item);
-    const bool highlighted = background == highlightBackground;
-    screen.setColours(overdue ? (highlighted ? blinkingYellow : 14) : 15, background);
-    const std::string name = cutTo(item.partName, partRoom);
-    writeCell(screen, row, partColumn, name, partRoom);
-    screen.setColours(15, background);
-    writeGlyphs(screen, blanks(partRoom - static_cast<int>(name.size())));
-    writeCell(screen, row, lastMileageColumn,
-              fittedTo(numericPicture("#######", std::int64_t{item.lastMileage}), lastMileageRoom), lastMileageRoom);
-    writeCell(screen, row, nextColumn, fittedTo(numericPicture("#######", nextServiceMileage(item)), nextRoom),
-              nextRoom);
-    const std::int64_t toGo = milesToGo(item, program.state.car.currentMileage);
-    screen.setColours(toGo < 0 ? 12 : 15, background);
-    const std::string toGoText = numericPicture("#######", toGo);
-    writeCell(screen, row, toGoColumn, toGoText, toGoRoom);
-    screen.setColours(15, background);
-    writeGlyphs(screen, blanks(std::max(0, toGoRoom - static_cast<int>(toGoText.size()))));
-    writeCell(screen, row, dateColumn, item.lastDate, dateRoom);
-    screen.endLine();
+    drawScheduleRow(program.screen, program.state, number, background);
+    program.screen.endLine();
 }
 
 struct Selection {

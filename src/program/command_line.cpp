@@ -369,6 +369,8 @@ int withData(const std::function<void(ProgramContext&, std::string& file)>& work
         file.clear();
         work(program, file);
     } catch (const RunError& error) {
+        // An overflow while writing is a total beyond the money range: the car file's costs.
+        if (error.number() == err::overflow && file == standardOutput) file.clear();
         if (file.empty()) {
             CurrentCar car = program.state.car;
             file = carFileName(car);

@@ -1,10 +1,16 @@
 #include "program/run_program.hpp"
 
+#include <cstdio>
+#include <string>
+
+#include "files/host_files.hpp"
+
 #include "core/error_route.hpp"
 #include "core/welcome_screen.hpp"
 #include "directory/add_car.hpp"
 #include "directory/directory_file.hpp"
 #include "directory/directory_screen.hpp"
+#include "program/command_line.hpp"
 #include "program/main_menu.hpp"
 #include "reports/printer_dialogue.hpp"
 
@@ -21,8 +27,21 @@ int runWithLastGuard(ProgramContext& program, const std::function<void()>& body)
     });
 }
 
+std::optional<DataLock> claimDataDirectory(HostFiles& files) {
+    DataLock lock;
+    if (lock.outcome() == DataLock::Outcome::busy) {
+        const std::string directory = dataDirectoryName();
+        std::string holder;
+        if (lock.holder() > 0) holder = " (process " + std::to_string(lock.holder()) + ")";
+        std::fprintf(stderr, "kelvoran: the data in %s is in use by another kelvoran%s\n", directory.c_str(),
+                     holder.c_str());
+        return std::nullopt;
+    }
+    if (lock.outcome() == DataLock::Outcome::held) files.removeLeftTemporaries();
+    return lock;
+}
+
 int runProgram(ProgramContext& program) {
-    program.channels.removeLeftTemporaries();
     return runWithLastGuard(program, [&program] {
         showWelcomeScreen(program);
         // The list is empty when the first car is asked for, so the form

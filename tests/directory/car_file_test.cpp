@@ -4,7 +4,6 @@
 #include "directory/car_file.hpp"
 #include "directory/default_schedule.hpp"
 #include "directory/directory_file.hpp"
-#include "directory/safe_text.hpp"
 #include "support/run_error.hpp"
 #include "support/program_fixture.hpp"
 
@@ -45,23 +44,6 @@ TEST(RemoveAllOf, RemovesTheFirstCharacterOfTheSecondText) {
     EXPECT_EQ(removeAllOf(" a b ", empty), "ab");
     EXPECT_EQ(empty, " ");
     EXPECT_EQ(removeAllOf("", what), "");
-}
-
-TEST(SafeTextLine, QuotesOnlyWhatWouldNotReadBack) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"Air Filter", "Air Filter"},
-        {"", ""},
-        {"Padded      ", "Padded      "},
-        {"12\" wheels", "12\" wheels"},
-        {"Joe's, Main St", "\"Joe's, Main St\""},
-        {" leading", "\" leading\""},
-        {"\"quoted\"", "\"'quoted'\""},
-        {"Oil \"5W-30\", synthetic", "\"Oil '5W-30', synthetic\""},
-    };
-    for (const auto& [text, line] : cases) EXPECT_EQ(safeTextLine(text), line) << text;
-    // The directory's texts keep their trailing blanks: the car file name ends in them.
-    EXPECT_EQ(safeTextLine("19 ", true), "\"19 \"");
-    EXPECT_EQ(safeTextLine("1990", true), "1990");
 }
 
 class CarFile : public testing::ProgramFixture {

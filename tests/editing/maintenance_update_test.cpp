@@ -92,6 +92,16 @@ TEST_F(MaintenanceUpdate, AnOverdueHighlightedRowBlinksYellowOnBlue) {
     for (int c = 32; c <= 62; ++c) ASSERT_EQ(attribute(15, c), c >= 53 && c <= 59 ? redOnBlue : onBlue) << c;
 }
 
+// Miles to go of eleven characters reach into an empty date column: the
+// highlight covers the whole number, and the plain row takes it back.
+TEST_F(MaintenanceUpdate, ANumberInItsOverflowFormIsHighlightedWhole) {
+    writeFile(testing::carFile, carFileWith({{lineOf(1, 1), "2147483647"}, {lineOf(17, 1), "2147483647"}}));
+    runF5({keys::up});
+    for (const int r : {6, 22}) EXPECT_EQ(text(r, 53, 12), "%2147483047 ") << r;
+    EXPECT_EQ(spansOf(onBlue), (std::vector<Span>{{22, 12, 63}}));
+    EXPECT_EQ(attribute(6, 63), white);
+}
+
 TEST_F(MaintenanceUpdate, EscapeUnhighlightsAndTheCarFileIsWrittenAlthoughNothingChanged) {
     const std::string handMade = carFileWith({{lineOf(1, 1), "30000"}});
     writeFile(testing::carFile, handMade);

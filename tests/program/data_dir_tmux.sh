@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The data directory of --data-dir, in a real terminal and for the commands: a
 # first run started elsewhere writes its files there and nothing where it was
-# started; a later run given the directory by a relative name finds the car and
-# writes the report file there; report and export read it from anywhere, and
-# their messages name its files. A directory that does not exist is one line,
-# status 2, and the terminal is never taken. Usage: data_dir_tmux.sh <kelvoran>
+# started; a later run given the directory by a relative name finds the car,
+# writes the report file there and holds the directory's lock; report and
+# export read it from anywhere, and their messages name its files. A directory
+# that does not exist is one line, status 2, and the terminal is never taken.
+# Usage: data_dir_tmux.sh <kelvoran>
 set -u
 
 program=$(realpath "$1")
@@ -45,6 +46,11 @@ tm send-keys -t second Enter
 expect second "mileage entry" "Last known Mileage:  900"
 tm send-keys -t second 1500 Enter
 expect second "status screen" "{F1}=HELP  {F3}=CONFIGURE"
+# The lock is the data directory's, and its message names the directory as given.
+holder=$(child_pid second)
+message=$(cd "$elsewhere" && "$program" -d ../cars </dev/null 2>&1 >/dev/null)
+check "a second program on the same data directory" "$? $message" \
+    "1 kelvoran: the data in ../cars is in use by another kelvoran (process $holder)"
 tm send-keys -t second F9
 expect second "print menu" "{F9}=All"
 tm send-keys -t second F7 d
