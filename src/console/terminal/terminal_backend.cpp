@@ -139,6 +139,7 @@ struct TerminalBackend::State {
     KeyDecoder decoder{escapeDelaySeconds(std::getenv("ESCDELAY"))};
     ScreenImage model;
     bool tooSmall = false;
+    bool presented = false;  // the first picture is drawn when the program presents it
     bool linuxConsole = false;
     std::string bell;  // the terminal's bell, empty where it has none
     int endingSignal = 0;
@@ -248,7 +249,7 @@ void TerminalBackend::State::applySize() {
         return;
     }
     painter->forgetDrawn();
-    painter->show(model);
+    if (presented) painter->show(model);
 }
 
 TerminalBackend::TerminalBackend() {
@@ -269,6 +270,7 @@ TerminalBackend::~TerminalBackend() {
 void TerminalBackend::present(const Screen& screen) {
     state_->handleSignals();
     state_->model = ScreenImage::of(screen);
+    state_->presented = true;
     if (!state_->tooSmall) state_->painter->show(state_->model);
 }
 

@@ -99,6 +99,7 @@ TerminalCodes::TerminalCodes()
       foreground_(capability("setaf")),
       background_(capability("setab")),
       eraseLine_(expand(capability("el"))),
+      clear_(expand(capability("clear"))),
       backgroundErase_(tigetflag("bce") > 0),
       visible_(expand(capability("cnorm"))),
       invisible_(expand(capability("civis"))) {
@@ -199,10 +200,20 @@ void TerminalCodes::setLook(std::string& out, const Look* from, const Look& to) 
 }
 
 bool TerminalCodes::canEraseToEnd(const Look& look) const {
-    return !eraseLine_.empty() && !look.reverse && !look.underline && (look.background < 0 || backgroundErase_);
+    return !eraseLine_.empty() && erasesIn(look);
+}
+
+bool TerminalCodes::erasesIn(const Look& look) const {
+    return !look.reverse && !look.underline && (look.background < 0 || backgroundErase_);
 }
 
 void TerminalCodes::eraseToEnd(std::string& out) const { out += eraseLine_; }
+
+bool TerminalCodes::clearScreen(std::string& out) const {
+    if (clear_.empty()) return false;
+    out += clear_;
+    return true;
+}
 
 void TerminalCodes::showCursor(std::string& out, bool visible) const { out += visible ? visible_ : invisible_; }
 

@@ -44,7 +44,12 @@ public:
     // Erases from the cursor to the end of its row in the current look, where
     // the terminal can do it so that the cells come out as blanks of `look`.
     bool canEraseToEnd(const Look& look) const;
+    // Whether an erase in the look leaves blanks of that look.
+    bool erasesIn(const Look& look) const;
     void eraseToEnd(std::string& out) const;
+    // Clears the screen in the current look (erased as eraseToEnd erases) and
+    // homes the cursor; false where the terminal cannot.
+    bool clearScreen(std::string& out) const;
     void showCursor(std::string& out, bool visible) const;
 
 private:
@@ -63,7 +68,7 @@ private:
     std::string bold_, blink_, reverse_, underline_;
     const char* foreground_;
     const char* background_;
-    std::string eraseLine_;
+    std::string eraseLine_, clear_;
     bool backgroundErase_ = false;
     std::string visible_, invisible_;
 };

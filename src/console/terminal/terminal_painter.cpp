@@ -67,21 +67,22 @@ int eightColourForeground(int foreground, int background) {
 
 TerminalPainter::TerminalPainter(PainterOptions options)
     : repaintEveryShow_(options.repaintEveryShow), incremental_(!options.cursesUpdates && codes_.canMoveSafely()) {
+    // Codes by glyph, so that each code finds the first code of its glyph.
+    std::array<std::pair<wchar_t, int>, 256> byGlyph{};
     for (int code = 0; code < 256; ++code) {
         const auto glyph = static_cast<wchar_t>(cp437Glyph(static_cast<std::uint8_t>(code)));
         // A glyph the terminal would draw wide or not at all would shift the row.
         glyphs_[code] = ::wcwidth(glyph) == 1 ? glyph : L'?';
-        sameGlyph_[code] = static_cast<std::uint8_t>(code);
-        for (int earlier = 0; earlier < code; ++earlier) {
-            if (glyphs_[earlier] == glyphs_[code]) {
-                sameGlyph_[code] = static_cast<std::uint8_t>(earlier);
-                break;
-            }
-        }
+        byGlyph[code] = {glyphs_[code], code};
         char bytes[MB_LEN_MAX];
         std::mbstate_t state{};
         const std::size_t length = std::wcrtomb(bytes, glyphs_[code], &state);
         glyphBytes_[code] = length == static_cast<std::size_t>(-1) ? std::string("?") : std::string(bytes, length);
+    }
+    std::sort(byGlyph.begin(), byGlyph.end());
+    for (std::size_t i = 0; i < byGlyph.size(); ++i) {
+        const bool first = i == 0 || byGlyph[i].first != byGlyph[i - 1].first;
+        sameGlyph_[byGlyph[i].second] = static_cast<std::uint8_t>(first ? byGlyph[i].second : sameGlyph_[byGlyph[i - 1].second]);
     }
     if (has_colors() && !options.noColour) {
         start_color();
@@ -91,6 +92,7 @@ TerminalPainter::TerminalPainter(PainterOptions options)
         use_default_colors();
         colours_ = COLORS >= 16 ? ColourKind::sixteen : ColourKind::eight;
     }
+    makeLooks();
     const char* term = std::getenv("TERM");
     const std::string_view termName = term ? term : "";
     if (const char* styles = capability("Ss")) {
@@ -116,10 +118,16 @@ void TerminalPainter::show(const ScreenImage& image) {
         // painter's own updates find cell by cell).
         const int page = pageBackground(image);
         if (page != page_ && !incremental_) drawnValid_ = false;
-        page_ = page;
+        if (page != page_) {
+            page_ = page;
+            makeLooks();
+        }
     }
+    std::string clear;
+    if (incremental_ && !drawnValid_ && firstPicture_) clearForFirstPicture(clear, image);
+    firstPicture_ = false;
     if (incremental_ && drawnValid_) {
-        sendUpdate(image);
+        sendUpdate(image, std::move(clear));
         return;
     }
     giveAttributesBack();
@@ -151,8 +159,28 @@ void TerminalPainter::drawWithCurses(const ScreenImage& image) {
     if (image.cursorVisible) setCursorShape(image.blockCursor);
 }
 
-void TerminalPainter::sendUpdate(const ScreenImage& image) {
-    std::string out;
+// The first picture needs none of ncurses' drawing: the screen cleared in the
+// look of most of its blanks, then drawn as an update.
+void TerminalPainter::clearForFirstPicture(std::string& out, const ScreenImage& image) {
+    std::array<int, 256> blanks{};
+    for (const Cell& cell : image.cells) {
+        if (sameGlyph_[cell.code] == sameGlyph_[' ']) ++blanks[cell.attribute];
+    }
+    const auto most = static_cast<std::size_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+    const Look clearLook = blanks[most] > 0 && codes_.erasesIn(looks_[most]) ? looks_[most] : Look{};
+    codes_.setLook(out, nullptr, clearLook);
+    if (!codes_.clearScreen(out)) {
+        out.clear();
+        return;
+    }
+    look_ = clearLook;
+    lookKnown_ = true;
+    shown_.fill(Shown{sameGlyph_[' '], clearLook});
+    cursor_ = {0, 0};
+    drawnValid_ = true;
+}
+
+void TerminalPainter::sendUpdate(const ScreenImage& image, std::string out) {
     for (int row = 0; row < Screen::rows; ++row) sendRow(out, image, row);
     putCursor(out, image);
     drawn_ = image;
@@ -178,7 +206,7 @@ void TerminalPainter::sendRow(std::string& out, const ScreenImage& image, int ro
             if (again.size() <= reach.size()) reach = std::move(again);
         }
         // The rest of the row blank in one look: erased, where that is shorter.
-        bool blankToEnd = wanted.code == ' ' && codes_.canEraseToEnd(wanted.look);
+        bool blankToEnd = wanted.code == sameGlyph_[' '] && codes_.canEraseToEnd(wanted.look);
         int changed = 0;
         for (int rest = column; blankToEnd && rest < Screen::columns; ++rest) {
             const Shown restWanted = shownOf(image.at(row + 1, rest + 1));
@@ -256,11 +284,17 @@ int TerminalPainter::pageBackground(const ScreenImage& image) const {
     return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 
-Look TerminalPainter::lookOf(const Cell& cell) const {
-    const int foreground = cell.attribute & 0x0F;
-    const int background = backgroundOf(cell.attribute);
+void TerminalPainter::makeLooks() {
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        looks_[attribute] = codes_.possible(lookOf(static_cast<std::uint8_t>(attribute)));
+    }
+}
+
+Look TerminalPainter::lookOf(std::uint8_t attribute) const {
+    const int foreground = attribute & 0x0F;
+    const int background = backgroundOf(attribute);
     Look look;
-    look.blink = (cell.attribute & 0x80) != 0;
+    look.blink = (attribute & 0x80) != 0;
     if (colours_ == ColourKind::sixteen) {
         look.foreground = ansiColour[foreground & 7] + (foreground & 8);
         look.background = ansiColour[background];
@@ -269,7 +303,7 @@ Look TerminalPainter::lookOf(const Cell& cell) const {
         look.foreground = eightColourForeground(foreground, background);
         look.background = ansiColour[background];
     } else {
-        const attr_t mono = monochromeLook(cell.attribute, page_);
+        const attr_t mono = monochromeLook(attribute, page_);
         look.bold = (mono & A_BOLD) != 0;
         look.reverse = (mono & A_REVERSE) != 0;
         look.underline = (mono & A_UNDERLINE) != 0;
@@ -278,7 +312,7 @@ Look TerminalPainter::lookOf(const Cell& cell) const {
 }
 
 void TerminalPainter::drawCell(int row, int column, const Cell& cell) {
-    const Look look = lookOf(cell);
+    const Look look = lookOf(cell.attribute);
     attr_t attributes = A_NORMAL;
     if (look.blink) attributes |= A_BLINK;
     if (look.bold) attributes |= A_BOLD;
@@ -345,6 +379,7 @@ void TerminalPainter::showSizeMessage(int rows, int columns) {
     cursorVisible_ = 0;
     cursesCursor_ = 0;
     drawnValid_ = false;
+    firstPicture_ = false;  // the picture after the message is ncurses' repaint
     refresh();
 }
 

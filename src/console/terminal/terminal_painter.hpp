@@ -2,10 +2,11 @@
 // PC palette as terminal colours (or, without colours, as reverse video, bold
 // and underline), blink, and the cursor's place, visibility and shape.
 //
-// ncurses draws the first picture, every picture after a resize and the size
-// message. Between those the painter sends only the cells that changed, built
-// from the terminal's own control strings, carrying the cursor's place and the
-// look from one update to the next, each update in one write.
+// ncurses draws every picture after a resize and the size message. The first
+// picture and every update between those the painter sends itself, built from
+// the terminal's own control strings (the first after a clear, the others only
+// the cells that changed), carrying the cursor's place and the look from one
+// update to the next, each update in one write.
 #pragma once
 
 #include <array>
@@ -52,11 +53,13 @@ private:
         bool operator==(const Shown&) const = default;
     };
 
-    Look lookOf(const Cell& cell) const;
-    Shown shownOf(const Cell& cell) const { return {sameGlyph_[cell.code], codes_.possible(lookOf(cell))}; }
+    Look lookOf(std::uint8_t attribute) const;
+    void makeLooks();
+    Shown shownOf(const Cell& cell) const { return {sameGlyph_[cell.code], looks_[cell.attribute]}; }
+    void clearForFirstPicture(std::string& out, const ScreenImage& image);
     void drawWithCurses(const ScreenImage& image);
     void drawCell(int row, int column, const Cell& cell);
-    void sendUpdate(const ScreenImage& image);
+    void sendUpdate(const ScreenImage& image, std::string out = {});
     void sendRow(std::string& out, const ScreenImage& image, int row);
     void putCell(std::string& out, int row, int column, const Shown& wanted);
     void putCursor(std::string& out, const ScreenImage& image);
@@ -70,6 +73,7 @@ private:
     std::array<wchar_t, 256> glyphs_{};
     std::array<std::uint8_t, 256> sameGlyph_{};
     std::array<std::string, 256> glyphBytes_{};  // in the locale's encoding, as ncurses sends them
+    std::array<Look, 256> looks_{};  // of each attribute, as far as the terminal shows it
     ColourKind colours_ = ColourKind::none;
     bool repaintEveryShow_ = false;
     bool incremental_ = false;
@@ -77,6 +81,7 @@ private:
     std::string blockShape_, underlineShape_, normalShape_;
     ScreenImage drawn_;
     bool drawnValid_ = false;
+    bool firstPicture_ = true;
     // What the terminal shows, as the painter's own updates left it.
     std::array<Shown, Screen::rows * Screen::columns> shown_{};
     CursorPlace cursor_;
