@@ -102,7 +102,14 @@ TerminalCodes::TerminalCodes()
       clear_(expand(capability("clear"))),
       backgroundErase_(tigetflag("bce") > 0),
       visible_(expand(capability("cnorm"))),
-      invisible_(expand(capability("civis"))) {
+      invisible_(expand(capability("civis"))),
+      repeat_(capability("rep")) {
+    normalRendition_ = normal_;
+    const std::string normalCharacters = expand(capability("rmacs"));
+    if (!normalCharacters.empty() && normal_.size() > normalCharacters.size()) {
+        if (normal_.starts_with(normalCharacters)) normalRendition_ = normal_.substr(normalCharacters.size());
+        else if (normal_.ends_with(normalCharacters)) normalRendition_ = normal_.substr(0, normal_.size() - normalCharacters.size());
+    }
     // Only an exit from underline that leaves the rest alone is one.
     const std::string underlineOff = expand(capability("rmul"));
     if (underlineOff == "\x1b[24m") underlineOff_ = underlineOff;
@@ -179,7 +186,7 @@ void TerminalCodes::setLook(std::string& out, const Look* from, const Look& to) 
     const bool reset = from == nullptr || (from->bold && !to.bold) || (from->blink && !to.blink) ||
                        (from->reverse && !to.reverse) || (from->underline && !to.underline && underlineOff_.empty());
     if (reset) {
-        appendLookPart(out, normal_);
+        appendLookPart(out, from == nullptr ? normal_ : normalRendition_);
     } else {
         now = *from;
         if (now.underline && !to.underline) {
@@ -216,5 +223,17 @@ bool TerminalCodes::clearScreen(std::string& out) const {
 }
 
 void TerminalCodes::showCursor(std::string& out, bool visible) const { out += visible ? visible_ : invisible_; }
+
+bool TerminalCodes::repeat(std::string& out, char character, int count) const {
+    // The parameter is one byte: a glyph of more is not repeated.
+    if (repeat_ == nullptr || count < 2 || static_cast<unsigned char>(character) < 0x20 ||
+        static_cast<unsigned char>(character) >= 0x7F) {
+        return false;
+    }
+    std::string repeated = expand(tiparm(repeat_, character, count));
+    if (repeated.empty() || repeated.size() >= static_cast<std::size_t>(count)) return false;
+    out += repeated;
+    return true;
+}
 
 }  // namespace kelvoran

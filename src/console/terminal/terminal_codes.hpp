@@ -51,6 +51,9 @@ public:
     // homes the cursor; false where the terminal cannot.
     bool clearScreen(std::string& out) const;
     void showCursor(std::string& out, bool visible) const;
+    // Appends `character` written `count` times by the terminal's repeat,
+    // where it has one and that is shorter; false otherwise.
+    bool repeat(std::string& out, char character, int count) const;
 
 private:
     std::string columnMove(int fromColumn, int toColumn) const;
@@ -64,13 +67,16 @@ private:
     const char* cud_;
     std::string carriageReturn_, lineFeed_, right_, left_, up_;
     bool lineFeedReturns_ = false;  // the tty turns a line feed into CR LF
-    std::string normal_, colourReset_, underlineOff_;
+    // The normal look: whole, and once a whole one has been sent, its rendition
+    // alone (without the normal character set, which nothing here leaves).
+    std::string normal_, normalRendition_, colourReset_, underlineOff_;
     std::string bold_, blink_, reverse_, underline_;
     const char* foreground_;
     const char* background_;
     std::string eraseLine_, clear_;
     bool backgroundErase_ = false;
     std::string visible_, invisible_;
+    const char* repeat_;
 };
 
 }  // namespace kelvoran

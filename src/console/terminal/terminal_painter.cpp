@@ -191,20 +191,13 @@ void TerminalPainter::sendUpdate(const ScreenImage& image, std::string out) {
 
 void TerminalPainter::sendRow(std::string& out, const ScreenImage& image, int row) {
     Shown* shown = &shown_[row * Screen::columns];
-    for (int column = 0; column < Screen::columns; ++column) {
+    for (int column = 0; column < Screen::columns;) {
         const Shown wanted = shownOf(image.at(row + 1, column + 1));
-        if (wanted == shown[column]) continue;
-        std::string reach;
-        codes_.move(reach, cursor_, row, column);
-        // Rewriting the unchanged cells up to this one may be shorter than moving.
-        if (lookKnown_ && cursor_.row == row && cursor_.column >= 0 && cursor_.column < column) {
-            std::string again;
-            for (int between = cursor_.column; between < column && again.size() <= reach.size(); ++between) {
-                if (!(shown[between].look == look_)) again.assign(reach.size() + 1, '\0');
-                else again += glyphBytes_[shown[between].code];
-            }
-            if (again.size() <= reach.size()) reach = std::move(again);
+        if (wanted == shown[column]) {
+            ++column;
+            continue;
         }
+        reachCell(out, row, column, wanted.look);
         // The rest of the row blank in one look: erased, where that is shorter.
         bool blankToEnd = wanted.code == sameGlyph_[' '] && codes_.canEraseToEnd(wanted.look);
         int changed = 0;
@@ -213,8 +206,6 @@ void TerminalPainter::sendRow(std::string& out, const ScreenImage& image, int ro
             blankToEnd = restWanted == wanted;
             changed += restWanted == shown[rest] ? 0 : 1;
         }
-        out += reach;
-        cursor_ = {row, column};
         if (blankToEnd && changed > 3) {
             codes_.setLook(out, lookKnown_ ? &look_ : nullptr, wanted.look);
             look_ = wanted.look;
@@ -223,18 +214,74 @@ void TerminalPainter::sendRow(std::string& out, const ScreenImage& image, int ro
             for (int rest = column; rest < Screen::columns; ++rest) shown[rest] = wanted;
             return;
         }
-        putCell(out, row, column, wanted);
+        column += putCells(out, image, row, column, wanted);
     }
 }
 
-void TerminalPainter::putCell(std::string& out, int row, int column, const Shown& wanted) {
+// Brings the cursor to the cell by the fewest bytes: a move, or the unchanged
+// cells before it rewritten from where the cursor is on the row, or from the
+// row's start (a short move), in the look in force or in the cell's own (then
+// set before them).
+void TerminalPainter::reachCell(std::string& out, int row, int column, const Look& look) {
+    const Shown* shown = &shown_[row * Screen::columns];
+    std::string best;
+    codes_.move(best, cursor_, row, column);
+    int bestFrom = column;
+    const Look* bestLook = nullptr;
+    const int cursorHere = cursor_.row == row ? cursor_.column : -1;
+    for (const int from : {cursorHere, 0}) {
+        if (!lookKnown_ || from < 0 || from >= column) continue;
+        std::size_t glyphs = 0;
+        for (int between = from; between < column && glyphs < best.size(); ++between) {
+            glyphs += glyphBytes_[shown[between].code].size();
+        }
+        if (glyphs >= best.size()) continue;
+        for (const Look* rewriteIn : {static_cast<const Look*>(&look_), &look}) {
+            bool same = true;
+            for (int between = from; between < column && same; ++between) same = shown[between].look == *rewriteIn;
+            if (!same) continue;
+            std::string moved;
+            codes_.move(moved, cursor_, row, from);
+            if (moved.size() + glyphs < best.size()) {
+                best = std::move(moved);
+                best.append(glyphs, '\0');  // counted now, written below
+                bestFrom = from;
+                bestLook = rewriteIn;
+            }
+            break;
+        }
+    }
+    if (bestLook == nullptr) {
+        out += best;
+        cursor_ = {row, column};
+        return;
+    }
+    codes_.move(out, cursor_, row, bestFrom);
+    if (bestLook == &look && !(look_ == look)) {
+        codes_.setLook(out, &look_, look);
+        look_ = look;
+    }
+    for (int between = bestFrom; between < column; ++between) out += glyphBytes_[shown[between].code];
+    cursor_ = {row, column};
+}
+
+// Writes the cell, and the identical cells after it by the terminal's repeat
+// where that is shorter; the number of cells written.
+int TerminalPainter::putCells(std::string& out, const ScreenImage& image, int row, int column, const Shown& wanted) {
     codes_.setLook(out, lookKnown_ ? &look_ : nullptr, wanted.look);
     look_ = wanted.look;
     lookKnown_ = true;
-    out += glyphBytes_[wanted.code];
-    shown_[row * Screen::columns + column] = wanted;
+    int count = 1;
+    while (column + count < Screen::columns && shownOf(image.at(row + 1, column + count + 1)) == wanted) ++count;
+    const std::string& glyph = glyphBytes_[wanted.code];
+    if (count < 2 || glyph.size() != 1 || !codes_.repeat(out, glyph[0], count)) {
+        out += glyph;
+        count = 1;
+    }
+    for (int written = column; written < column + count; ++written) shown_[row * Screen::columns + written] = wanted;
     // After the terminal's last column terminals differ in where the cursor is.
-    cursor_.column = column + 1 < COLS ? column + 1 : -1;
+    cursor_.column = column + count < COLS ? column + count : -1;
+    return count;
 }
 
 void TerminalPainter::putCursor(std::string& out, const ScreenImage& image) {

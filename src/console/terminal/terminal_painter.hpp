@@ -61,7 +61,8 @@ private:
     void drawCell(int row, int column, const Cell& cell);
     void sendUpdate(const ScreenImage& image, std::string out = {});
     void sendRow(std::string& out, const ScreenImage& image, int row);
-    void putCell(std::string& out, int row, int column, const Shown& wanted);
+    void reachCell(std::string& out, int row, int column, const Look& look);
+    int putCells(std::string& out, const ScreenImage& image, int row, int column, const Shown& wanted);
     void putCursor(std::string& out, const ScreenImage& image);
     void giveAttributesBack();
     int pageBackground(const ScreenImage& image) const;
