@@ -12,9 +12,6 @@ constexpr std::size_t flushThreshold = 64 * 1024;
 // The longest text one item may hold; a longer one is a damaged file.
 constexpr std::size_t maxItemBytes = 32767;
 
-void requireItemFits(const std::string& item) {
-    if (item.size() > maxItemBytes) raiseError(err::overflow);
-}
 }  // namespace
 
 DiskWriter::DiskWriter(HostFiles& files, const std::string& name) : files_(files) {
@@ -67,22 +64,28 @@ bool DiskReader::atEnd() const { return position_ >= input_.size() || input_[pos
 
 // One item's bytes: blanks skipped, a quoted text or a run up to a comma or
 // carriage return (a number also stops at a blank), then its separator consumed.
+// The item is found first and then taken whole, so that it holds no more
+// memory than its bytes (a file at the limit is thousands of long items).
 std::string DiskReader::readItem(bool number) {
     while (!atEnd() && input_[position_] == ' ') ++position_;
     if (atEnd()) raiseError(err::inputPastEnd);
     std::string item;
     bool skipBlanksAfter = false;
     if (!number && input_[position_] == '"') {
-        ++position_;
+        const std::size_t start = ++position_;
         while (!atEnd() && input_[position_] != '"') {
-            item += input_[position_++];
-            requireItemFits(item);
+            if (++position_ - start > maxItemBytes) raiseError(err::overflow);
         }
+        item.assign(input_, start, position_ - start);
         if (!atEnd()) {
             ++position_;
             skipBlanksAfter = true;
         }
     } else {
+        // NULs are dropped, and line feeds from a text.
+        auto dropped = [number](char c) { return c == '\0' || (!number && c == '\n'); };
+        const std::size_t start = position_;
+        std::size_t kept = 0;
         for (; !atEnd(); ++position_) {
             const char c = input_[position_];
             if (c == ',' || c == '\r') break;
@@ -90,9 +93,16 @@ std::string DiskReader::readItem(bool number) {
                 skipBlanksAfter = true;
                 break;
             }
-            if (c == '\0' || (!number && c == '\n')) continue;
-            item += c;
-            requireItemFits(item);
+            if (dropped(c)) continue;
+            if (++kept > maxItemBytes) raiseError(err::overflow);
+        }
+        if (kept == position_ - start) {
+            item.assign(input_, start, kept);
+        } else {
+            item.reserve(kept);
+            for (std::size_t i = start; i < position_; ++i) {
+                if (!dropped(input_[i])) item += input_[i];
+            }
         }
         if (!number) item.erase(item.find_last_not_of(' ') + 1);
     }

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -27,6 +28,8 @@ extern char** environ;
 namespace kelvoran {
 
 namespace {
+
+constexpr int largeBufferBytes = 256 << 10;
 
 // A pipe whose reader has gone must give EPIPE, not a signal that ends the
 // program: SIGPIPE is held back during the write and a resulting one discarded.
@@ -98,6 +101,12 @@ int HostFiles::readFile(const std::string& name, std::string& bytes) {
     // Read into a buffer of the file's size (one byte more shows the end, or a
     // file past the limit), so that the peak is the file and not a doubling string.
     const auto expected = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    // A large buffer mapped from the system on its own goes back to it when
+    // freed. The C library's threshold for that would otherwise rise to the
+    // size of the first such buffer freed, and the next one stay in the heap
+    // (resident after the load) as long as the program runs.
+    static const int largeBuffersMapped = mallopt(M_MMAP_THRESHOLD, largeBufferBytes);
+    (void)largeBuffersMapped;
     bytes.resize(std::min(expected, maxDataFileBytes) + 1);
     std::size_t used = 0;
     while (error == 0) {

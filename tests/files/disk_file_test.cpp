@@ -72,6 +72,11 @@ TEST_F(DiskFileTest, ReadsItemsByTheLineRules) {
          {{Kind::int16, std::int64_t{32767}}, {Kind::int16, std::int64_t{-32768}}, {Kind::int16, error(6)}}},
         {"", {{Kind::text, error(62)}}},
         {"    ", {{Kind::int32, error(62)}}},
+        // The longest item, quoted or not (dropped bytes do not count), and one byte more.
+        {"\"" + std::string(32767, 'q') + "\"\r\nnext\r\n", {{Kind::text, std::string(32767, 'q')}, {Kind::text, text("next")}}},
+        {"\"" + std::string(32768, 'q') + "\"\r\n", {{Kind::text, error(6)}}},
+        {std::string(32767, 'u') + "\0\n\r\n"s, {{Kind::text, std::string(32767, 'u')}}},
+        {std::string(32768, 'u') + "\r\n", {{Kind::text, error(6)}}},
     };
     Channels channels(screen_, files_);
     for (const auto& [bytes, reads] : cases) {
