@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# The benchmarks: builds the program and bench/pty_session.cpp, drives the
-# program through every screen in a pseudo-terminal of 80x25 and prints each
-# figure beside its baseline, measured in the same run. Figures, not tests:
-# nothing here fails on a slow machine.
+# The benchmarks: builds the program and bench/pty_session, drives the program
+# through every screen in a pseudo-terminal of 80x25 and prints each figure
+# beside its floor or its peer, all measured in this run, and each goal as a
+# ratio. Figures, not tests: nothing here fails on a slow machine.
+#
+# The peers: `true` (run by its full path, timed to its exit as the program is
+# timed to its first screen), dialog and whiptail showing a menu of ten items
+# (where they are installed: this script installs nothing), `cat` reading the
+# terminal for the idle figure, and the program's own reference mode
+# KELVORAN_CURSES_UPDATES=1 (ncurses sends every update, as before the painter
+# sent its own). An update's floor is the fewest bytes of xterm's sequences
+# that make the same change, worked out from the cells that changed
+# (bench/update_floor.hpp says how).
 #
 # Usage: bash bench/run.sh [build directory, default build]
+# KELVORAN_BENCH_ROUNDS sets the number of start-up rounds (default 31).
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -13,11 +23,18 @@ cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j --target kelvoran pty_session >/dev/null
 program=$(realpath "$build/kelvoran")
 pty=$(realpath "$build/pty_session")
+rounds=${KELVORAN_BENCH_ROUNDS:-31}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
 terminal=(TERM=xterm-256color ESCDELAY=25)
+printer_missing=KELVORAN_PRINTER=$work/no-such-folder/printer
+
+# Every peer by its full path: no PATH search inside a timing.
+true_path=$(type -P true)
+dialog_path=$(type -P dialog || true)
+whiptail_path=$(type -P whiptail || true)
 
 # Keys as xterm sends them with the keypad in application mode.
 F1='\eOP' F3='\eOR' F5='\e[15~' F7='\e[18~' F9='\e[20~' UP='\eOA' DOWN='\eOB' LEFT='\eOD' RIGHT='\eOC' INSERT='\e[2~'
@@ -101,26 +118,65 @@ end escape \e
 END
 }
 
-printer_missing=KELVORAN_PRINTER=$work/no-such-folder/printer
+echo "The program with its own updates, then with ncurses' (KELVORAN_CURSES_UPDATES=1)..." >&2
 one_car "$work/plain"
 (cd "$work/plain" && "$pty" "${terminal[@]}" "$printer_missing" -- "$program" < <(session_script 10 5)) >"$work/plain.out"
-one_car "$work/repaint"
-(cd "$work/repaint" && "$pty" "${terminal[@]}" "$printer_missing" KELVORAN_FULL_REPAINT=1 -- "$program" \
-    < <(session_script 1 5)) >"$work/repaint.out"
+one_car "$work/curses"
+(cd "$work/curses" && "$pty" "${terminal[@]}" "$printer_missing" KELVORAN_CURSES_UPDATES=1 -- "$program" \
+    < <(session_script 1 5)) >"$work/curses.out"
 
-# A process that blocks reading the terminal, for the idle figure.
-printf 'idle status 10\n' | "$pty" "${terminal[@]}" -- cat >"$work/cat.out"
+# A process that blocks reading the terminal, for the idle figure: measured
+# once it runs and sleeps, so that its start is not in it.
+printf 'idle status 10\n' | "$pty" "${terminal[@]}" -- "$(type -P cat)" >"$work/cat.out"
 
-# Start to the welcome screen, beside starting `true`; the medians of 21 runs.
+# The peers' menu: ten items in a list of ten rows.
+menu_items=()
+for i in $(seq 10); do menu_items+=("$i" "Item $i"); done
+peer_command() {
+    case $1 in
+        dialog) echo "$dialog_path" --menu "Choose an item" 20 50 10 ;;
+        whiptail) echo "$whiptail_path" --menu "Choose an item" 20 50 10 ;;
+    esac
+}
+peers=()
+[ -n "$dialog_path" ] && peers+=(dialog)
+[ -n "$whiptail_path" ] && peers+=(whiptail)
+
+# One start, to the first screen (the peers' to their menu) or, for true, to its exit.
+start_once() {
+    case $1 in
+        kelvoran)
+            (cd "$work/start" && printf 'expect <<< Press any key to continue >>>\nmark first\n' |
+                "$pty" "${terminal[@]}" -- "$program") ;;
+        true) "$pty" --time-to-exit -- "$true_path" ;;
+        *) # shellcheck disable=SC2046
+           printf 'expect Item 10\nmark first\n' | "$pty" "${terminal[@]}" -- $(peer_command "$1") "${menu_items[@]}" ;;
+    esac
+}
+
+echo "Start-up, $rounds rounds of each, interleaved..." >&2
 mkdir -p "$work/start" && one_car "$work/start"
-for _ in $(seq 21); do
-    (cd "$work/start" && printf 'expect <<< Press any key to continue >>>\nmark welcome\n' |
-        "$pty" "${terminal[@]}" -- "$program") >>"$work/start.out"
-    "$pty" --time-to-exit -- true >>"$work/true.out"
+starters=(kelvoran true "${peers[@]}")
+for _ in $(seq "$rounds"); do
+    for s in "${starters[@]}"; do start_once "$s" >>"$work/start-$s.out"; done
 done
 
+# Cold: each start after the page cache is dropped, where that is allowed.
+cold=no
+if (sync && echo 3 >/proc/sys/vm/drop_caches) 2>/dev/null; then
+    cold=yes
+    echo "Cold start-up, 7 rounds of each..." >&2
+    for _ in $(seq 7); do
+        for s in "${starters[@]}"; do
+            sync && echo 3 >/proc/sys/vm/drop_caches
+            start_once "$s" >>"$work/cold-$s.out"
+        done
+    done
+fi
+
 # Escape to the end of the process: a lone Escape (its 25 ms delay), an Escape
-# as a CSI u key (no delay), beside `true`.
+# as a CSI u key (no delay).
+echo "Escape to the end..." >&2
 for escape in '\e' '\e[27u'; do
     for _ in $(seq 7); do
         one_car "$work/escape"
@@ -129,8 +185,16 @@ for escape in '\e' '\e[27u'; do
     done
 done
 
+# The peers' menus: nine moves down, then Escape.
+for p in "${peers[@]}"; do
+    # shellcheck disable=SC2046
+    { echo "expect Item 10"; repeat 9 "key menu-move $DOWN"; echo 'end escape \e'; } |
+        "$pty" "${terminal[@]}" -- $(peer_command "$p") "${menu_items[@]}" >"$work/menu-$p.out" 2>/dev/null || true
+done
+
 # Ten cars with every item at the readers' limit of 32767 bytes, and the
 # directory and car files padded to the 8 MiB they bound a file at.
+echo "Ten cars at the size limit..." >&2
 big=$work/big
 mkdir -p "$big"
 python3 - "$big" <<'PY'
@@ -158,12 +222,16 @@ for n in range(10):
     open(f"{folder}/{name}", "wb").write(padded(lines))
 open(f"{folder}/KELVORAN.CFG", "wb").write(padded([b" 10 "] + cars))
 PY
+largest=$(stat -c %s "$big"/* | sort -n | tail -n 1)
 (cd "$big" && "$pty" "${terminal[@]}" -- "$program" <<'END'
 expect <<< Press any key to continue >>>
+memory welcome
 key load-directory x
 expect MK00
+memory directory
 key load-car \r
 expect Last known Mileage
+memory car
 type 9000\r
 expect {F1}=HELP
 end escape \e
@@ -172,61 +240,140 @@ END
 
 # --- the table ----------------------------------------------------------------
 
-# Values of field $3 on the "key $2" lines of file $1, one a line.
-values() { sed -n "s/^key $2 \(.* \)\{0,1\}$3=\([0-9]*\).*/\2/p" "$1"; }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
-p95() { sort -n | awk '{ v[NR] = $1 } END { if (NR) { i = int(NR * 0.95 + 0.999); print v[(i > NR) ? NR : i] } else print "-" }'; }
-field() { sed -n "s/^$2 \(.* \)\{0,1\}$3=\([0-9-]*\).*/\2/p" "$1" | head -n 1; }
-ms() { awk -v u="$1" 'BEGIN { if (u == "" || u == "-") print "-"; else printf "%.2f ms", u / 1000 }'; }
-percent() { awk -v u="$1" -v s="$2" 'BEGIN { printf "%.3f%%", u / (s * 1e6) * 100 }'; }
+# Values of field $3 on the lines of file $1 that start with "$2 " (a key's
+# label, "mark first", ...), one a line.
+values() { sed -n "s/^$2 \(.* \)\{0,1\}$3=\([0-9-]*\).*/\2/p" "$1" 2>/dev/null; }
+keyed() { values "$1" "key $2" "$3"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "" }'; }
+p95() { sort -n | awk '{ v[NR] = $1 } END { if (NR) { i = int(NR * 0.95 + 0.999); print v[(i > NR) ? NR : i] } else print "" }'; }
+most() { sort -n | tail -n 1; }
+ms() { awk -v u="$1" 'BEGIN { if (u == "") print "-"; else printf "%.2f ms", u / 1000 }'; }
+percent() { awk -v u="$1" -v s="$2" 'BEGIN { if (u == "") print "-"; else printf "%.3f%%", u / (s * 1e6) * 100 }'; }
 mb() { awk -v k="$1" 'BEGIN { if (k == "") print "-"; else printf "%.1f MB", k / 1024 }'; }
-# The median of bytes over changed cells, for the keys labelled $2.
-perCell() { paste -d' ' <(values "$1" "$2" bytes) <(values "$1" "$2" cells) | awk '$2 > 0 { printf "%.2f\n", $1 / $2 }' | median; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
+# "yes" when the awk condition on a and b holds.
+met() { awk -v a="$1" -v b="$2" "BEGIN { if (a == \"\" || b == \"\") print \"-\"; else print (($3) ? \"yes\" : \"no\") }"; }
+# The medians of one field over the keys labelled $2...: all the values pooled.
+pooled() { local file=$1 field=$2; shift 2; for k in "$@"; do keyed "$file" "$k" "$field"; done; }
+missing() { echo "$1 not installed"; }
 
-row() { printf '| %-46s | %-19s | %-40s | %-27s |\n' "$@"; }
-row "Figure" "KELVORAN" "Baseline" "Goal"
-row "---" "---" "---" "---"
-row "CPU, 10 s idle on the status screen" "$(percent "$(field "$work/plain.out" "idle status" cpu_us)" 10)" \
-    "$(percent "$(field "$work/cat.out" "idle status" cpu_us)" 10) (cat reading the terminal)" "under 0.1% of a core"
-row "CPU, 5 s in the printer dialogue" "$(percent "$(field "$work/plain.out" "idle printer" cpu_us)" 5)" \
-    "$(percent "$(field "$work/repaint.out" "idle printer" cpu_us)" 5) (full repaint)" "under 1% of a core"
-for kind in f5-move f3-move; do
-    name=${kind%-move}
-    row "Bytes, one highlight move in ${name^^} (median)" "$(values "$work/plain.out" "$kind" bytes | median)" \
-        "$(values "$work/repaint.out" "$kind" bytes | median) (full repaint)" "under 300, ten times less"
+row() { printf '| %-50s | %-19s | %-44s | %-6s | %-26s | %-4s |\n' "$@"; }
+row "Figure" "KELVORAN" "Floor or peer, same run" "Ratio" "Goal" "Met"
+row "---" "---" "---" "---" "---" "---"
+
+# Start.
+start_of() { values "$work/$1-$2.out" "mark first" us; }
+true_of() { values "$work/$1-true.out" exited us; }
+k_start=$(start_of start kelvoran | median)
+t_start=$(true_of start | median)
+row "Start to the first screen, warm (median of $rounds)" "$(ms "$k_start")" "$(ms "$t_start") (true, to its exit)" \
+    "$(awk -v a="$k_start" -v b="$t_start" 'BEGIN { printf "%+.2f ms", (a - b) / 1000 }')" "at most 1 ms above true" \
+    "$(met "$k_start" "$t_start" 'a - b <= 1000')"
+row "  the least of the rounds" "$(ms "$(start_of start kelvoran | sort -n | head -n 1)")" \
+    "$(ms "$(true_of start | sort -n | head -n 1)") (true)" "-" "-" "-"
+for p in dialog whiptail; do
+    if [ -s "$work/start-$p.out" ]; then
+        p_start=$(start_of start "$p" | median)
+        row "  beside $p (a menu of ten items)" "$(ms "$k_start")" "$(ms "$p_start") ($p)" "$(ratio "$k_start" "$p_start")" \
+            "below $p" "$(met "$k_start" "$p_start" 'a < b')"
+    else
+        row "  beside $p (a menu of ten items)" "$(ms "$k_start")" "$(missing "$p")" "-" "below $p" "-"
+    fi
 done
-row "Bytes, one move on the directory (median)" "$(values "$work/plain.out" directory-move bytes | median)" \
-    "$(values "$work/repaint.out" directory-move bytes | median) (full repaint)" "-"
-row "Bytes, whole status-screen redraw (median)" "$(values "$work/plain.out" status-redraw bytes | median)" \
-    "$(values "$work/repaint.out" status-redraw bytes | median) (full repaint)" "-"
-cells() { for k in status-redraw f5-move f3-move; do perCell "$1" $k; done | paste -sd/ | sed 's|/| / |g'; }
-row "Bytes per changed cell: redraw / F5 / F3 move" "$(cells "$work/plain.out")" "$(cells "$work/repaint.out") (full repaint)" "at most 3"
-moves() { for k in f5-move f3-move status-redraw to-help; do values "$1" "$k" "$2"; done; }
-row "Key to end of update, median / p95" "$(ms "$(moves "$work/plain.out" latency_us | median)") / $(ms "$(moves "$work/plain.out" latency_us | p95)")" \
-    "$(ms "$(moves "$work/repaint.out" latency_us | median)") / $(ms "$(moves "$work/repaint.out" latency_us | p95)") (full repaint)" "-"
-row "  the program's CPU per key, median / p95" "$(ms "$(moves "$work/plain.out" cpu_us | median)") / $(ms "$(moves "$work/plain.out" cpu_us | p95)")" \
-    "$(ms "$(moves "$work/repaint.out" cpu_us | median)") / $(ms "$(moves "$work/repaint.out" cpu_us | p95)") (full repaint)" "under 1 ms"
-row "Report of all three to the screen, per key" "$(ms "$(values "$work/plain.out" report latency_us | median)") / $(ms "$(values "$work/plain.out" report latency_us | p95)")" \
-    "$(ms "$(values "$work/repaint.out" report latency_us | median)") / $(ms "$(values "$work/repaint.out" report latency_us | p95)") (full repaint)" "-"
-row "  the program's CPU per key, median / p95" "$(ms "$(values "$work/plain.out" report cpu_us | median)") / $(ms "$(values "$work/plain.out" report cpu_us | p95)")" \
-    "$(ms "$(values "$work/repaint.out" report cpu_us | median)") / $(ms "$(values "$work/repaint.out" report cpu_us | p95)") (full repaint)" "under 1 ms"
+row "  its CPU to the first screen (median)" "$(ms "$(values "$work/start-kelvoran.out" "mark first" cpu_us | median)")" \
+    "$(ms "$(values "$work/start-true.out" exited cpu_us | median)") (true, all of it)" "-" "-" "-"
+if [ "$cold" = yes ]; then
+    k_cold=$(start_of cold kelvoran | median)
+    t_cold=$(true_of cold | median)
+    peer_cold=""
+    for p in "${peers[@]}"; do peer_cold+=", $(ms "$(start_of cold "$p" | median)") ($p)"; done
+    row "Start, cold: the page cache dropped (median of 7)" "$(ms "$k_cold")" "$(ms "$t_cold") (true)$peer_cold" \
+        "$(awk -v a="$k_cold" -v b="$t_cold" 'BEGIN { printf "%+.2f ms", (a - b) / 1000 }')" "-" "-"
+else
+    row "Start, cold: the page cache dropped" "-" "not allowed here (/proc/sys/vm/drop_caches)" "-" "-" "-"
+fi
+
+# Bytes beside their floors.
+bytes_row() {  # label, file, key, goal ratio or ""
+    local b f
+    b=$(keyed "$2" "$3" bytes | median)
+    f=$(keyed "$2" "$3" floor | median)
+    if [ -n "$4" ]; then
+        row "$1" "$b" "$f (floor)" "$(ratio "$b" "$f")" "within $(awk -v g="$4" 'BEGIN { printf "%d%%", (g - 1) * 100 + 0.5 }') of the floor" \
+            "$(met "$b" "$f" "a <= b * $4")"
+    else
+        row "$1" "$b" "$f (floor)" "$(ratio "$b" "$f")" "-" "-"
+    fi
+}
+bytes_row "Bytes per F3 highlight move (median)" "$work/plain.out" f3-move 1.10
+bytes_row "Bytes per F5 highlight move (median)" "$work/plain.out" f5-move 1.10
+bytes_row "  F3, ncurses' updates (KELVORAN_CURSES_UPDATES=1)" "$work/curses.out" f3-move ""
+bytes_row "  F5, ncurses' updates" "$work/curses.out" f5-move ""
+bytes_row "Bytes per move on the directory (median)" "$work/plain.out" directory-move ""
+bytes_row "Bytes per whole status-screen redraw (median)" "$work/plain.out" status-redraw ""
+for p in dialog whiptail; do
+    if [ -s "$work/menu-$p.out" ]; then
+        bytes_row "Bytes per menu move, $p (median)" "$work/menu-$p.out" menu-move ""
+    else
+        row "Bytes per menu move, $p" "-" "$(missing "$p")" "-" "-" "-"
+    fi
+done
+# The write calls of every key that saves no file (F7 to the directory saves the
+# car file first: a write of its own).
+drawing=(load-directory load-car to-help status-redraw open-f5 f5-move open-f3 f3-move report directory-move)
+w_most=$(pooled "$work/plain.out" writes "${drawing[@]}" | most)
+row "Writes per update, most over every key" "$w_most" \
+    "$(pooled "$work/curses.out" writes "${drawing[@]}" | median) median, $(pooled "$work/curses.out" writes "${drawing[@]}" | most) most (ncurses' updates)" \
+    "-" "one" "$(met "$w_most" 1 'a == 1')"
+
+# CPU and time, beside ncurses' updates.
+moves=(f5-move f3-move status-redraw to-help directory-move)
+k_cpu=$(pooled "$work/plain.out" cpu_us "${moves[@]}" | median)
+c_cpu=$(pooled "$work/curses.out" cpu_us "${moves[@]}" | median)
+row "The program's CPU per key, median / p95" "$(ms "$k_cpu") / $(ms "$(pooled "$work/plain.out" cpu_us "${moves[@]}" | p95)")" \
+    "$(ms "$c_cpu") / $(ms "$(pooled "$work/curses.out" cpu_us "${moves[@]}" | p95)") (ncurses' updates)" \
+    "$(ratio "$k_cpu" "$c_cpu")" "not above ncurses' updates" "$(met "$k_cpu" "$c_cpu" 'a <= b')"
+row "Key to the end of its update, median / p95" \
+    "$(ms "$(pooled "$work/plain.out" latency_us "${moves[@]}" | median)") / $(ms "$(pooled "$work/plain.out" latency_us "${moves[@]}" | p95)")" \
+    "$(ms "$(pooled "$work/curses.out" latency_us "${moves[@]}" | median)") / $(ms "$(pooled "$work/curses.out" latency_us "${moves[@]}" | p95)") (ncurses' updates)" \
+    "-" "-" "-"
+k_report=$(keyed "$work/plain.out" report cpu_us | median)
+c_report=$(keyed "$work/curses.out" report cpu_us | median)
+row "  a page of a report to the screen, CPU" "$(ms "$k_report")" "$(ms "$c_report") (ncurses' updates)" \
+    "$(ratio "$k_report" "$c_report")" "not above ncurses' updates" "$(met "$k_report" "$c_report" 'a <= b')"
+k_printer=$(values "$work/plain.out" "idle printer" cpu_us)
+c_printer=$(values "$work/curses.out" "idle printer" cpu_us)
+row "CPU, 5 s in the printer dialogue" "$(percent "$k_printer" 5)" "$(percent "$c_printer" 5) (ncurses' updates)" \
+    "$(ratio "$k_printer" "$c_printer")" "not above ncurses' updates" "$(met "$k_printer" "$c_printer" 'a <= b')"
+k_idle=$(values "$work/plain.out" "idle status" cpu_us)
+row "CPU, 10 s idle on the status screen" "$(percent "$k_idle" 10)" \
+    "$(percent "$(values "$work/cat.out" "idle status" cpu_us)" 10) (cat reading the terminal)" "-" "under 0.1% of a core" \
+    "$(met "$k_idle" 10 'a < b * 1e6 * 0.001')"
 escape_median() { sed -n 's/^end escape exit_us=\([0-9]*\).*/\1/p' "$1" | median; }
-true_median=$(sed -n 's/^exited us=\([0-9]*\).*/\1/p' "$work/true.out" | median)
 row "Lone Escape to the end of the process" "$(ms "$(escape_median "$work/escape-lone.out")")" \
-    "25 ms delay + $(ms "$(escape_median "$work/escape-csi.out")") (Escape as CSI u)" "within 2 ms after the delay"
-row "  the program's CPU from Escape to its end" \
-    "$(ms "$(sed -n 's/^end escape .*cpu_us=\([0-9]*\).*/\1/p' "$work/escape-lone.out" | median)")" "-" "-"
-start_of() { sed -n "s/^$2 \(.* \)\{0,1\}$3=\([0-9]*\).*/\2/p" "$1"; }
-row "Start to the welcome screen, median / least" \
-    "$(ms "$(start_of "$work/start.out" "mark welcome" us | median)") / $(ms "$(start_of "$work/start.out" "mark welcome" us | sort -n | head -n 1)")" \
-    "$(ms "$true_median") / $(ms "$(start_of "$work/true.out" exited us | sort -n | head -n 1)") (true, start to exit)" "within 2 ms of true"
-row "  its CPU, median" "$(ms "$(start_of "$work/start.out" "mark welcome" cpu_us | median)")" \
-    "$(ms "$(start_of "$work/true.out" exited cpu_us | median)") (true)" "within 2 ms of true"
-row "Peak memory, a session through every screen" "$(mb "$(field "$work/plain.out" "end escape" maxrss_kb)")" \
-    "$(mb "$(sed -n 's/^exited .*maxrss_kb=\([0-9]*\).*/\1/p' "$work/true.out" | median)") (true)" "under 5 MB"
-row "Ten cars at the size limit: directory load" "$(ms "$(values "$work/big.out" load-directory latency_us | median)")" \
-    "$(ms "$(values "$work/plain.out" load-directory latency_us | median)") (one small car)" "-"
-row "  loading one car at the limit" "$(ms "$(values "$work/big.out" load-car latency_us | median)")" \
-    "$(ms "$(values "$work/plain.out" load-car latency_us | median)") (a small car)" "-"
-row "  peak memory" "$(mb "$(field "$work/big.out" "end escape" maxrss_kb)")" \
-    "$(mb "$(field "$work/plain.out" "end escape" maxrss_kb)") (the session above)" "-"
+    "25 ms delay + $(ms "$(escape_median "$work/escape-csi.out")") (Escape as CSI u)" "-" "within 2 ms after the delay" \
+    "$(met "$(escape_median "$work/escape-lone.out")" 27000 'a <= b')"
+
+# Memory.
+k_peak=$(values "$work/plain.out" "end escape" maxrss_kb)
+peer_peaks="$(mb "$(values "$work/start-true.out" exited maxrss_kb | median)") (true)"
+for p in dialog whiptail; do
+    if [ -s "$work/menu-$p.out" ]; then peer_peaks+=", $(mb "$(values "$work/menu-$p.out" "end escape" maxrss_kb)") ($p)"
+    else peer_peaks+=", $p not installed"; fi
+done
+row "Peak memory, a session through every screen" "$(mb "$k_peak")" "$peer_peaks" "-" "under 3 MB" \
+    "$(met "$k_peak" 3072 'a < b')"
+big_peak=$(values "$work/big.out" "end escape" maxrss_kb)
+bound=$(awk -v f="$largest" -v own="$k_peak" 'BEGIN { printf "%.0f", 1.5 * f / 1024 + own }')
+row "Peak memory, ten cars at the limit (8 MiB files)" "$(mb "$big_peak")" \
+    "$(mb "$bound") (1.5 x the largest file + the session's)" "$(ratio "$big_peak" "$bound")" "at most 1" \
+    "$(met "$big_peak" "$bound" 'a <= b')"
+welcome_anon=$(values "$work/big.out" "memory welcome" anon_kb)
+loaded_anon=$(values "$work/big.out" "memory car" anon_kb)
+row "  heap resident after the loads (the data held)" "$(mb "$loaded_anon")" \
+    "$(mb "$welcome_anon") before them; a file is $(mb $((largest / 1024)))" "-" "no read buffer left" \
+    "$(met "$((loaded_anon - welcome_anon))" $((largest / 1024)) 'a < b')"
+row "  directory load at the limit" "$(ms "$(keyed "$work/big.out" load-directory latency_us | median)")" \
+    "$(ms "$(keyed "$work/plain.out" load-directory latency_us | median)") (one small car)" "-" "-" "-"
+row "  loading one car at the limit" "$(ms "$(keyed "$work/big.out" load-car latency_us | median)")" \
+    "$(ms "$(keyed "$work/plain.out" load-car latency_us | median)") (a small car)" "-" "-" "-"

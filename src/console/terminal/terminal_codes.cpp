@@ -7,14 +7,15 @@
 #include <unistd.h>
 
 #include <string_view>
-#include <vector>
 
 namespace kelvoran {
 
 namespace {
 
-const char* capability(const char* name) {
-    const char* value = tigetstr(name);
+// A string of the terminal's entry, read where term.h keeps it (a search by
+// name costs more than all the rest of the start-up's look-ups), or null
+// where the entry has none or cancels it.
+const char* capability(const char* value) {
     if (value == reinterpret_cast<const char*>(-1)) return nullptr;
     return value;
 }
@@ -36,13 +37,8 @@ std::string expand(const char* text) {
     return bytes;
 }
 
-std::string withParameter(const char* text, int value) { return text ? expand(tiparm(text, value)) : std::string(); }
-
-std::string repeated(const std::string& unit, int count) {
-    if (unit.empty()) return {};
-    std::string out;
+void appendRepeated(std::string& out, const std::string& unit, int count) {
     for (int i = 0; i < count; ++i) out += unit;
-    return out;
 }
 
 // The parameters of a plain select-graphic-rendition sequence ("ESC [ 1;44 m"),
@@ -70,48 +66,43 @@ void appendLookPart(std::string& out, const std::string& part) {
     out += part;
 }
 
-void shortest(std::string& best, bool& found, std::string candidate) {
-    if (!found || candidate.size() < best.size()) best = std::move(candidate);
-    found = true;
-}
-
 }  // namespace
 
 TerminalCodes::TerminalCodes()
-    : cup_(capability("cup")),
-      hpa_(capability("hpa")),
-      vpa_(capability("vpa")),
-      cuf_(capability("cuf")),
-      cub_(capability("cub")),
-      cuu_(capability("cuu")),
-      cud_(capability("cud")),
-      carriageReturn_(expand(capability("cr"))),
-      lineFeed_(expand(capability("cud1"))),
-      right_(expand(capability("cuf1"))),
-      left_(expand(capability("cub1"))),
-      up_(expand(capability("cuu1"))),
-      normal_(expand(capability("sgr0"))),
-      colourReset_(expand(capability("op"))),
-      bold_(expand(capability("bold"))),
-      blink_(expand(capability("blink"))),
-      reverse_(expand(capability("rev"))),
-      underline_(expand(capability("smul"))),
-      foreground_(capability("setaf")),
-      background_(capability("setab")),
-      eraseLine_(expand(capability("el"))),
-      clear_(expand(capability("clear"))),
-      backgroundErase_(tigetflag("bce") > 0),
-      visible_(expand(capability("cnorm"))),
-      invisible_(expand(capability("civis"))),
-      repeat_(capability("rep")) {
+    : cup_(capability(cursor_address)),
+      hpa_(capability(column_address)),
+      vpa_(capability(row_address)),
+      cuf_(capability(parm_right_cursor)),
+      cub_(capability(parm_left_cursor)),
+      cuu_(capability(parm_up_cursor)),
+      cud_(capability(parm_down_cursor)),
+      carriageReturn_(expand(capability(carriage_return))),
+      lineFeed_(expand(capability(cursor_down))),
+      right_(expand(capability(cursor_right))),
+      left_(expand(capability(cursor_left))),
+      up_(expand(capability(cursor_up))),
+      normal_(expand(capability(exit_attribute_mode))),
+      colourReset_(expand(capability(orig_pair))),
+      bold_(expand(capability(enter_bold_mode))),
+      blink_(expand(capability(enter_blink_mode))),
+      reverse_(expand(capability(enter_reverse_mode))),
+      underline_(expand(capability(enter_underline_mode))),
+      foreground_(capability(set_a_foreground)),
+      background_(capability(set_a_background)),
+      eraseLine_(expand(capability(clr_eol))),
+      clear_(expand(capability(clear_screen))),
+      backgroundErase_(back_color_erase > 0),
+      visible_(expand(capability(cursor_normal))),
+      invisible_(expand(capability(cursor_invisible))),
+      repeat_(capability(repeat_char)) {
     normalRendition_ = normal_;
-    const std::string normalCharacters = expand(capability("rmacs"));
+    const std::string normalCharacters = expand(capability(exit_alt_charset_mode));
     if (!normalCharacters.empty() && normal_.size() > normalCharacters.size()) {
         if (normal_.starts_with(normalCharacters)) normalRendition_ = normal_.substr(normalCharacters.size());
         else if (normal_.ends_with(normalCharacters)) normalRendition_ = normal_.substr(0, normal_.size() - normalCharacters.size());
     }
     // Only an exit from underline that leaves the rest alone is one.
-    const std::string underlineOff = expand(capability("rmul"));
+    const std::string underlineOff = expand(capability(exit_underline_mode));
     if (underlineOff == "\x1b[24m") underlineOff_ = underlineOff;
     if (lineFeed_ == "\n") {
         termios modes{};
@@ -123,7 +114,7 @@ TerminalCodes::TerminalCodes()
 bool TerminalCodes::canMoveSafely() const {
     // After the last column a terminal without the "xenl" glitch has already
     // wrapped, and on the last row scrolled.
-    return cup_ != nullptr && !normal_.empty() && (tigetflag("am") <= 0 || tigetflag("xenl") > 0);
+    return cup_ != nullptr && !normal_.empty() && (auto_right_margin <= 0 || eat_newline_glitch > 0);
 }
 
 Look TerminalCodes::possible(Look look) const {
@@ -134,50 +125,97 @@ Look TerminalCodes::possible(Look look) const {
     return look;
 }
 
-std::string TerminalCodes::columnMove(int fromColumn, int toColumn) const {
-    std::string best;
-    bool found = false;
-    if (fromColumn == toColumn && fromColumn >= 0) return best;
+// Expanding a parameterised string costs more than the rest of an update: each
+// is worked out once.
+const std::string& TerminalCodes::expanded(Parameterised which, const char* text, int first, int second) const {
+    const long key = (static_cast<long>(which) << 40) | (static_cast<long>(first & 0xFFFFF) << 20) | (second & 0xFFFFF);
+    auto [place, added] = expansions_.try_emplace(key);
+    if (added && text != nullptr) place->second = expand(tiparm(text, first, second));
+    return place->second;
+}
+
+// The shortest way along the row, as its pieces appended to `out`, or, with
+// `out` null, only its length; -1 where none leads there.
+int TerminalCodes::columnMove(std::string* out, int fromColumn, int toColumn) const {
+    if (fromColumn == toColumn && fromColumn >= 0) return 0;
+    enum class Way { none, returnThenRight, absolute, rights, forward, lefts, back } way = Way::none;
+    int best = -1;
+    auto consider = [&](Way candidate, int length) {
+        if (length >= 0 && (best < 0 || length < best)) {
+            best = length;
+            way = candidate;
+        }
+    };
     if (!carriageReturn_.empty() && fromColumn != 0) {
-        shortest(best, found, carriageReturn_ + columnMove(0, toColumn));
+        const int rest = columnMove(nullptr, 0, toColumn);
+        if (rest >= 0) consider(Way::returnThenRight, static_cast<int>(carriageReturn_.size()) + rest);
     }
-    if (hpa_) shortest(best, found, withParameter(hpa_, toColumn));
-    if (fromColumn >= 0 && toColumn > fromColumn) {
-        if (!right_.empty()) shortest(best, found, repeated(right_, toColumn - fromColumn));
-        if (cuf_) shortest(best, found, withParameter(cuf_, toColumn - fromColumn));
+    if (hpa_) consider(Way::absolute, static_cast<int>(expanded(Parameterised::column, hpa_, toColumn).size()));
+    const int distance = toColumn - fromColumn;
+    if (fromColumn >= 0 && distance > 0) {
+        if (!right_.empty()) consider(Way::rights, static_cast<int>(right_.size()) * distance);
+        if (cuf_) consider(Way::forward, static_cast<int>(expanded(Parameterised::right, cuf_, distance).size()));
     }
-    if (fromColumn >= 0 && toColumn < fromColumn) {
-        if (!left_.empty()) shortest(best, found, repeated(left_, fromColumn - toColumn));
-        if (cub_) shortest(best, found, withParameter(cub_, fromColumn - toColumn));
+    if (fromColumn >= 0 && distance < 0) {
+        if (!left_.empty()) consider(Way::lefts, static_cast<int>(left_.size()) * -distance);
+        if (cub_) consider(Way::back, static_cast<int>(expanded(Parameterised::left, cub_, -distance).size()));
     }
-    // Unreachable from here without an absolute move: longer than any.
-    return found ? best : std::string(1024, '\0');
+    if (out == nullptr) return best;
+    switch (way) {
+        case Way::none: break;
+        case Way::returnThenRight: *out += carriageReturn_; columnMove(out, 0, toColumn); break;
+        case Way::absolute: *out += expanded(Parameterised::column, hpa_, toColumn); break;
+        case Way::rights: appendRepeated(*out, right_, distance); break;
+        case Way::forward: *out += expanded(Parameterised::right, cuf_, distance); break;
+        case Way::lefts: appendRepeated(*out, left_, -distance); break;
+        case Way::back: *out += expanded(Parameterised::left, cub_, -distance); break;
+    }
+    return best;
 }
 
 void TerminalCodes::move(std::string& out, CursorPlace from, int row, int column) const {
     if (from.row == row && from.column == column && row >= 0 && column >= 0) return;
-    std::string best = expand(tiparm(cup_, row, column));
-    if (from.row >= 0) {
-        // Each way to the row, with the column it leaves the cursor in.
-        std::vector<std::pair<std::string, int>> rows;
-        if (from.row == row) rows.emplace_back("", from.column);
-        if (vpa_) rows.emplace_back(withParameter(vpa_, row), from.column);
-        if (row > from.row) {
-            if (!lineFeed_.empty()) {
-                rows.emplace_back(repeated(lineFeed_, row - from.row), lineFeedReturns_ ? 0 : from.column);
-            }
-            if (cud_) rows.emplace_back(withParameter(cud_, row - from.row), from.column);
-        }
-        if (row < from.row) {
-            if (!up_.empty()) rows.emplace_back(repeated(up_, from.row - row), from.column);
-            if (cuu_) rows.emplace_back(withParameter(cuu_, from.row - row), from.column);
-        }
-        for (const auto& [rowPart, columnAfter] : rows) {
-            std::string candidate = rowPart + columnMove(columnAfter, column);
-            if (candidate.size() < best.size()) best = std::move(candidate);
-        }
+    const std::string& absolute = expanded(Parameterised::address, cup_, row, column);
+    if (from.row < 0) {
+        out += absolute;
+        return;
     }
-    out += best;
+    // Each way to the row, with the column it leaves the cursor in: the
+    // shortest of them with the way along the row after it, or the address.
+    enum class Way { address, none, rowAbsolute, lineFeeds, down, ups, up } way = Way::address;
+    int best = static_cast<int>(absolute.size()), bestColumn = column;
+    auto consider = [&](Way candidate, int length, int columnAfter) {
+        if (length < 0) return;
+        const int along = columnMove(nullptr, columnAfter, column);
+        if (along >= 0 && length + along < best) {
+            best = length + along;
+            way = candidate;
+            bestColumn = columnAfter;
+        }
+    };
+    const int distance = row - from.row;
+    if (distance == 0) consider(Way::none, 0, from.column);
+    if (vpa_) consider(Way::rowAbsolute, static_cast<int>(expanded(Parameterised::row, vpa_, row).size()), from.column);
+    if (distance > 0) {
+        if (!lineFeed_.empty()) {
+            consider(Way::lineFeeds, static_cast<int>(lineFeed_.size()) * distance, lineFeedReturns_ ? 0 : from.column);
+        }
+        if (cud_) consider(Way::down, static_cast<int>(expanded(Parameterised::down, cud_, distance).size()), from.column);
+    }
+    if (distance < 0) {
+        if (!up_.empty()) consider(Way::ups, static_cast<int>(up_.size()) * -distance, from.column);
+        if (cuu_) consider(Way::up, static_cast<int>(expanded(Parameterised::up, cuu_, -distance).size()), from.column);
+    }
+    switch (way) {
+        case Way::address: out += absolute; return;
+        case Way::none: break;
+        case Way::rowAbsolute: out += expanded(Parameterised::row, vpa_, row); break;
+        case Way::lineFeeds: appendRepeated(out, lineFeed_, distance); break;
+        case Way::down: out += expanded(Parameterised::down, cud_, distance); break;
+        case Way::ups: appendRepeated(out, up_, -distance); break;
+        case Way::up: out += expanded(Parameterised::up, cuu_, -distance); break;
+    }
+    columnMove(&out, bestColumn, column);
 }
 
 void TerminalCodes::setLook(std::string& out, const Look* from, const Look& to) const {
@@ -198,8 +236,12 @@ void TerminalCodes::setLook(std::string& out, const Look* from, const Look& to) 
             now.foreground = now.background = -1;
         }
     }
-    if (to.foreground >= 0 && to.foreground != now.foreground) appendLookPart(out, withParameter(foreground_, to.foreground));
-    if (to.background >= 0 && to.background != now.background) appendLookPart(out, withParameter(background_, to.background));
+    if (to.foreground >= 0 && to.foreground != now.foreground) {
+        appendLookPart(out, expanded(Parameterised::foreground, foreground_, to.foreground));
+    }
+    if (to.background >= 0 && to.background != now.background) {
+        appendLookPart(out, expanded(Parameterised::background, background_, to.background));
+    }
     if (to.bold && !now.bold) appendLookPart(out, bold_);
     if (to.blink && !now.blink) appendLookPart(out, blink_);
     if (to.reverse && !now.reverse) appendLookPart(out, reverse_);
@@ -230,7 +272,7 @@ bool TerminalCodes::repeat(std::string& out, char character, int count) const {
         static_cast<unsigned char>(character) >= 0x7F) {
         return false;
     }
-    std::string repeated = expand(tiparm(repeat_, character, count));
+    const std::string& repeated = expanded(Parameterised::repeat, repeat_, static_cast<unsigned char>(character), count);
     if (repeated.empty() || repeated.size() >= static_cast<std::size_t>(count)) return false;
     out += repeated;
     return true;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace kelvoran {
 
@@ -56,7 +57,9 @@ public:
     bool repeat(std::string& out, char character, int count) const;
 
 private:
-    std::string columnMove(int fromColumn, int toColumn) const;
+    enum class Parameterised { address, column, row, right, left, up, down, foreground, background, repeat };
+    const std::string& expanded(Parameterised which, const char* text, int first, int second = 0) const;
+    int columnMove(std::string* out, int fromColumn, int toColumn) const;
 
     const char* cup_;
     const char* hpa_;
@@ -77,6 +80,7 @@ private:
     bool backgroundErase_ = false;
     std::string visible_, invisible_;
     const char* repeat_;
+    mutable std::unordered_map<long, std::string> expansions_;
 };
 
 }  // namespace kelvoran

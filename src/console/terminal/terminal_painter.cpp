@@ -2,6 +2,7 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <langinfo.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +37,36 @@ bool knowsCursorStyles(std::string_view term) {
     return false;
 }
 
+// A glyph in UTF-8, as wcrtomb would give it in a UTF-8 locale, at less cost.
+std::string utf8Bytes(wchar_t glyph) {
+    const auto c = static_cast<std::uint32_t>(glyph);
+    std::string bytes;
+    if (c < 0x80) {
+        bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+        bytes += static_cast<char>(0xC0 | (c >> 6));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        bytes += static_cast<char>(0xE0 | (c >> 12));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | (c >> 18));
+        bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return bytes;
+}
+
+// In the locale's encoding, "?" where it has none.
+std::string localeBytes(wchar_t glyph) {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const std::size_t length = std::wcrtomb(bytes, glyph, &state);
+    return length == static_cast<std::size_t>(-1) ? std::string("?") : std::string(bytes, length);
+}
+
 constexpr int lightBackground = 7;
 
 int backgroundOf(std::uint8_t attribute) { return (attribute >> 4) & 0x07; }
@@ -67,22 +98,21 @@ int eightColourForeground(int foreground, int background) {
 
 TerminalPainter::TerminalPainter(PainterOptions options)
     : repaintEveryShow_(options.repaintEveryShow), incremental_(!options.cursesUpdates && codes_.canMoveSafely()) {
-    // Codes by glyph, so that each code finds the first code of its glyph.
-    std::array<std::pair<wchar_t, int>, 256> byGlyph{};
+    // The first code of each glyph, through a small table by glyph (no code
+    // shows the glyph 0, which marks a free place).
+    std::array<std::pair<wchar_t, std::uint8_t>, 512> firstByGlyph{};
+    const bool utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
     for (int code = 0; code < 256; ++code) {
         const auto glyph = static_cast<wchar_t>(cp437Glyph(static_cast<std::uint8_t>(code)));
         // A glyph the terminal would draw wide or not at all would shift the row.
         glyphs_[code] = ::wcwidth(glyph) == 1 ? glyph : L'?';
-        byGlyph[code] = {glyphs_[code], code};
-        char bytes[MB_LEN_MAX];
-        std::mbstate_t state{};
-        const std::size_t length = std::wcrtomb(bytes, glyphs_[code], &state);
-        glyphBytes_[code] = length == static_cast<std::size_t>(-1) ? std::string("?") : std::string(bytes, length);
-    }
-    std::sort(byGlyph.begin(), byGlyph.end());
-    for (std::size_t i = 0; i < byGlyph.size(); ++i) {
-        const bool first = i == 0 || byGlyph[i].first != byGlyph[i - 1].first;
-        sameGlyph_[byGlyph[i].second] = static_cast<std::uint8_t>(first ? byGlyph[i].second : sameGlyph_[byGlyph[i - 1].second]);
+        std::size_t place = static_cast<std::size_t>(glyphs_[code]) * 31 % firstByGlyph.size();
+        while (firstByGlyph[place].first != 0 && firstByGlyph[place].first != glyphs_[code]) {
+            place = (place + 1) % firstByGlyph.size();
+        }
+        if (firstByGlyph[place].first == 0) firstByGlyph[place] = {glyphs_[code], static_cast<std::uint8_t>(code)};
+        sameGlyph_[code] = firstByGlyph[place].second;
+        glyphBytes_[code] = utf8 ? utf8Bytes(glyphs_[code]) : localeBytes(glyphs_[code]);
     }
     if (has_colors() && !options.noColour) {
         start_color();
