@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string_view>
+#include <vector>
 
 namespace kelvoran {
 
@@ -126,12 +127,22 @@ Look TerminalCodes::possible(Look look) const {
 }
 
 // Expanding a parameterised string costs more than the rest of an update: each
-// is worked out once.
+// is worked out once, kept by its kind and values (an expansion is never empty).
 const std::string& TerminalCodes::expanded(Parameterised which, const char* text, int first, int second) const {
-    const long key = (static_cast<long>(which) << 40) | (static_cast<long>(first & 0xFFFFF) << 20) | (second & 0xFFFFF);
-    auto [place, added] = expansions_.try_emplace(key);
-    if (added && text != nullptr) place->second = expand(tiparm(text, first, second));
-    return place->second;
+    static const std::string none;
+    if (text == nullptr || first < 0 || second < 0) return none;
+    std::vector<std::string>* kept = &expansions_[static_cast<std::size_t>(which)];
+    auto index = static_cast<std::size_t>(first);
+    if (which == Parameterised::address || which == Parameterised::repeat) {
+        // By the first value, then the second.
+        auto& table = which == Parameterised::address ? addresses_ : repeats_;
+        if (index >= table.size()) table.resize(index + 1);
+        kept = &table[index];
+        index = static_cast<std::size_t>(second);
+    }
+    if (index >= kept->size()) kept->resize(index + 1);
+    if ((*kept)[index].empty()) (*kept)[index] = expand(tiparm(text, first, second));
+    return (*kept)[index];
 }
 
 // The shortest way along the row, as its pieces appended to `out`, or, with

@@ -3,9 +3,10 @@
 // them. The painter builds its incremental updates from these.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace kelvoran {
 
@@ -57,7 +58,7 @@ public:
     bool repeat(std::string& out, char character, int count) const;
 
 private:
-    enum class Parameterised { address, column, row, right, left, up, down, foreground, background, repeat };
+    enum class Parameterised { address, column, row, right, left, up, down, foreground, background, repeat, kinds };
     const std::string& expanded(Parameterised which, const char* text, int first, int second = 0) const;
     int columnMove(std::string* out, int fromColumn, int toColumn) const;
 
@@ -80,7 +81,8 @@ private:
     bool backgroundErase_ = false;
     std::string visible_, invisible_;
     const char* repeat_;
-    mutable std::unordered_map<long, std::string> expansions_;
+    mutable std::array<std::vector<std::string>, static_cast<std::size_t>(Parameterised::kinds)> expansions_;
+    mutable std::vector<std::vector<std::string>> addresses_, repeats_;
 };
 
 }  // namespace kelvoran
