@@ -91,18 +91,30 @@ int HostFiles::readFile(const std::string& name, std::string& bytes) {
     const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errno;
     int error = ::fstat(fd, &status) == 0 ? notRegular(status) : errno;
-    char block[8192];
+    // Read into a buffer of the file's size (one byte more shows the end, or a
+    // file past the limit), so that the peak is the file and not a doubling string.
+    const auto expected = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    bytes.resize(std::min(expected, maxDataFileBytes) + 1);
+    std::size_t used = 0;
     while (error == 0) {
-        const ssize_t got = ::read(fd, block, sizeof block);
+        if (used == bytes.size()) {
+            if (used > maxDataFileBytes) {
+                error = EFBIG;
+                break;
+            }
+            bytes.resize(std::min(used * 2, maxDataFileBytes + 1));  // it grew while read
+        }
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (got > 0) {
-            bytes.append(block, static_cast<std::size_t>(got));
-            if (bytes.size() > maxDataFileBytes) error = EFBIG;
+            used += static_cast<std::size_t>(got);
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {
             error = errno;
         }
     }
+    if (error == 0 && used > maxDataFileBytes) error = EFBIG;
+    bytes.resize(used);
     ::close(fd);
     if (error != 0) bytes.clear();
     return error;
