@@ -19,10 +19,11 @@ for i in $(seq 1 17); do
     printf 'Item %s\r\n 15000 \r\n03-14-1990\r\n 20000 \r\nMain St Garage\r\n 12.5 \r\n' "$i"
 done >"$data/FORDTAUR.90"
 
-# The standard delay (whatever the caller's ESCDELAY), under strace where it works.
+# The standard delay (whatever the caller's ESCDELAY), under strace where it
+# works (a sanitizer build's leak check cannot run traced).
 trace=$work/trace
 if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
-    printf '#!/bin/sh\nexec env -u ESCDELAY strace -ttt -e trace=read,write -o %s %s\n' "$trace" "$program" >"$work/run"
+    printf '#!/bin/sh\nexec env -u ESCDELAY ASAN_OPTIONS=detect_leaks=0 strace -ttt -e trace=read,write -o %s %s\n' "$trace" "$program" >"$work/run"
 else
     printf '#!/bin/sh\nexec env -u ESCDELAY %s\n' "$program" >"$work/run"
 fi
@@ -77,36 +78,44 @@ check "the report file holds one report" "$(grep -c $'^\f\r$' "$report")" 1
 check "the report is the extended report" "$(sed -n 4p "$report" | tr -d '\r')" \
     "                          Extended Report: $(date +%m-%d-%Y)"
 
-# Lone Escapes: each closes the help screen that Alt+1 opened, the last ends
-# the program; none is followed by a file written, which would take its time.
+# Escapes close the help screen that Alt+1 opened: lone ones, which wait the
+# delay, and ones sent as CSI u, which need none; the time between them is the
+# wait. No file is written on the way, which would take its own time.
 sleep 0.1
 timed_from=$(($(wc -l <"$trace" 2>/dev/null || echo 0) + 1))
-for _ in 1 2 3 4 5; do
-    tm send-keys -t run M-1
-    wait_for_row_text run "Main Menu Help" || fail "Alt+1 opens help again"
-    tm send-keys -t run Escape
-    wait_for_row_text run "{F1}=HELP  {F3}=CONFIGURE" || fail "Escape closes help"
+for _ in 1 2 3 4 5 6 7; do
+    for escape in Escape "-l $'\e[27u'"; do
+        tm send-keys -t run M-1
+        wait_for_row_text run "Main Menu Help" || fail "Alt+1 opens help again"
+        eval tm send-keys -t run "$escape"
+        wait_for_row_text run "{F1}=HELP  {F3}=CONFIGURE" || fail "$escape closes help"
+    done
 done
+sleep 0.1
+timed_to=$(wc -l <"$trace" 2>/dev/null || echo 0)
 tm send-keys -t run Escape
 check_given_back run "Escape on the main menu ends the program" 0
 
-if [ -s "$trace" ]; then
-    # From the read of a lone Escape to the program's next write to the terminal.
-    delays=$(awk '
-        / read\(0, "\\33", / { escape = $1; next }
+# The times from reading an Escape of the form to the next write to the terminal.
+answers() {
+    sed -n "${timed_from},${timed_to}p" "$trace" | awk -v form="$1" '
+        index($0, " read(0, \"" form "\", ") { escape = $1; next }
         escape != "" && / write\(1, / { printf "%.2f\n", ($1 - escape) * 1000; escape = "" }
-    ' < <(tail -n "+$timed_from" "$trace") | sort -n)
-    count=$(wc -l <<<"$delays")
-    least=$(head -n 1 <<<"$delays")
-    median=$(sed -n "$(((count + 1) / 2))p" <<<"$delays")
-    echo "lone Escape to the screen's answer, ms: $(tr '\n' ' ' <<<"$delays")"
-    check "six lone Escapes timed" "$count" 6
-    # Never before the delay; the best within 2 ms of it (the median also
-    # holds a loaded machine's scheduling).
-    if awk -v a="$least" 'BEGIN { exit !(a >= 25 && a < 27) }'; then
-        pass "a lone Escape waits its 25 ms delay: least $least ms, median $median ms"
+    ' | sort -n
+}
+median() { sed -n "$((($(wc -l <<<"$1") + 1) / 2))p" <<<"$1"; }
+if [ -s "$trace" ]; then
+    lone=$(answers '\\33')
+    csi=$(answers '\\33[27u')
+    echo "lone Escape to the screen's answer, ms: $(tr '\n' ' ' <<<"$lone")"
+    echo "CSI u Escape to the screen's answer, ms: $(tr '\n' ' ' <<<"$csi")"
+    check "seven Escapes of each form timed" "$(wc -l <<<"$lone") $(wc -l <<<"$csi")" "7 7"
+    wait=$(awk -v a="$(median "$lone")" -v b="$(median "$csi")" 'BEGIN { printf "%.2f", a - b }')
+    # Never before the delay, and no more than 2 ms after it.
+    if awk -v least="$(head -n 1 <<<"$lone")" -v wait="$wait" 'BEGIN { exit !(least >= 25 && wait < 27) }'; then
+        pass "a lone Escape waits its 25 ms delay: $wait ms more than an Escape without delay (medians)"
     else
-        fail "a lone Escape waits its 25 ms delay, within 2 ms: least $least ms, median $median ms"
+        fail "a lone Escape waits its 25 ms delay, within 2 ms: $wait ms more, least $(head -n 1 <<<"$lone") ms"
     fi
 else
     echo "SKIP: the Escape delay is not timed (strace cannot trace here)"
