@@ -195,6 +195,7 @@ bool configurationEditor(ProgramContext& program) {
         } else if (key == keys::enter) {
             scheduleChanged = true;
             editCell(program, selection);
+            program.state.scheduleUnsaved = true;
             // The field leaves its own cells behind ("  $" and six places reach one
             // column past the cost's picture): the row is drawn afresh.
             selection.previousItem = selection.item;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "errors/errors.hpp"
 #include "support/row_text.hpp"
 
 namespace kelvoran {
@@ -27,10 +28,11 @@ void MemoryBackend::present(const Screen& screen) {
 std::string MemoryBackend::pollKey() {
     if (keys_.empty() || keys_.front().at > clock_) return "";
     if (keysAfterRender && !renderedSinceKey_) return "";
-    std::string key = keys_.front().text;
+    const ScriptedKey key = keys_.front();
     keys_.pop_front();
     renderedSinceKey_ = false;
-    return key;
+    if (key.signal != 0) throw ProgramEnd::bySignal(key.signal);
+    return key.text;
 }
 
 bool MemoryBackend::waitForKey(std::optional<double> timeoutSeconds) {
