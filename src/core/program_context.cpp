@@ -2,7 +2,19 @@
 
 namespace kelvoran {
 
+namespace {
+
+// The printer waits as the program does: the screen shown, the signals heard.
+PrinterSettings waitingOn(Console& console, PrinterSettings printer) {
+    if (printer.waits == nullptr) printer.waits = &console;
+    return printer;
+}
+
+}  // namespace
+
 ProgramContext::ProgramContext(Console& programConsole, HostFiles& files, PrinterSettings printer)
-    : console(programConsole), screen(programConsole.screen()), channels(screen, files, std::move(printer)) {}
+    : console(programConsole),
+      screen(programConsole.screen()),
+      channels(screen, files, waitingOn(programConsole, std::move(printer))) {}
 
 }  // namespace kelvoran

@@ -59,6 +59,9 @@ struct ProgramState {
     std::string reportDestination;
     // The field editor's one lasting flag.
     bool deletePrefixArmed = false;
+    // A stored F5 form or an edited F3 cell that the car file does not hold yet:
+    // what a signal or Break saves before the program ends.
+    bool scheduleUnsaved = false;
 
     MaintenanceItem& item(int number) { return schedule.at(number - 1); }
     const MaintenanceItem& item(int number) const { return schedule.at(number - 1); }

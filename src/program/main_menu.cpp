@@ -37,12 +37,12 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
         showStatusScreen(program);
         break;
     case scan::f3:
-        if (configurationEditor(program)) saveCarFile(program);
+        if (configurationEditor(program)) saveRecordedWork(program);
         showStatusScreen(program);
         break;
     case scan::f5:
         updateSelection(program);
-        saveCarFile(program);  // also when nothing was updated
+        saveRecordedWork(program);  // also when nothing was updated
         break;
     case scan::f7:
         saveCarFile(program);
@@ -58,11 +58,16 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
 
 }  // namespace
 
+void saveRecordedWork(ProgramContext& program) {
+    saveCarFile(program);
+    // What must follow a successful save of recorded work goes here.
+}
+
 void mainMenuLoop(ProgramContext& program) {
     for (;;) {
         drawMenuKeyLine(program.screen);
         const std::string key = program.console.waitKey();
-        if (key == keys::escape) throw ProgramEnd{0};
+        if (key == keys::escape) throw ProgramEnd::quit();
         if (keys::isExtended(key))
             dispatchExtended(program, keys::scanCodeOf(key));
         else

@@ -8,4 +8,9 @@ namespace kelvoran {
 // Dispatches one key at a time; returns only by ending the program.
 [[noreturn]] void mainMenuLoop(ProgramContext& program);
 
+// The save of what F3 or F5 recorded, as leaving them does it: the car file,
+// then what follows a save that succeeded. The one place of it, so that the
+// save before an end by a signal or Break does the same.
+void saveRecordedWork(ProgramContext& program);
+
 }  // namespace kelvoran

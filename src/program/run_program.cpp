@@ -1,7 +1,6 @@
 #include "program/run_program.hpp"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "files/host_files.hpp"
@@ -11,10 +10,26 @@
 #include "directory/add_car.hpp"
 #include "directory/directory_file.hpp"
 #include "directory/directory_screen.hpp"
+#include "program/command_line.hpp"
 #include "program/main_menu.hpp"
 #include "reports/printer_dialogue.hpp"
 
 namespace kelvoran {
+
+namespace {
+
+// A signal or Break ends the program wherever the user is: what F3 or F5 has
+// recorded, and leaving them would have saved, is saved first. A save that
+// fails has left the old file whole, and the end goes on as it was.
+void keepRecordedWork(ProgramContext& program) {
+    if (!program.state.scheduleUnsaved) return;
+    try {
+        saveRecordedWork(program);
+    } catch (const RunError&) {
+    }
+}
+
+}  // namespace
 
 int runWithLastGuard(ProgramContext& program, const std::function<void()>& body) {
     return runGuarded(program, [&] {
@@ -23,6 +38,10 @@ int runWithLastGuard(ProgramContext& program, const std::function<void()>& body)
         } catch (const PrinterGivenUp&) {
             // Only the print menu takes the printer being given up.
             raiseError(err::deviceFault);
+        } catch (const ProgramEnd& end) {
+            // STOP and the error end save nothing: they are the route's, outside this body.
+            if (end.fromOutside()) keepRecordedWork(program);
+            throw;
         }
     });
 }
@@ -30,9 +49,7 @@ int runWithLastGuard(ProgramContext& program, const std::function<void()>& body)
 std::optional<DataLock> claimDataDirectory(HostFiles& files) {
     DataLock lock;
     if (lock.outcome() == DataLock::Outcome::busy) {
-        std::error_code error;
-        std::string directory = std::filesystem::current_path(error).string();
-        if (error) directory = ".";
+        const std::string directory = dataDirectoryName();
         std::string holder;
         if (lock.holder() > 0) holder = " (process " + std::to_string(lock.holder()) + ")";
         std::fprintf(stderr, "kelvoran: the data in %s is in use by another kelvoran%s\n", directory.c_str(),

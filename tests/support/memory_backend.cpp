@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "errors/errors.hpp"
+#include "files/device_wait.hpp"
 #include "support/row_text.hpp"
 
 namespace kelvoran {
@@ -27,10 +30,11 @@ void MemoryBackend::present(const Screen& screen) {
 std::string MemoryBackend::pollKey() {
     if (keys_.empty() || keys_.front().at > clock_) return "";
     if (keysAfterRender && !renderedSinceKey_) return "";
-    std::string key = keys_.front().text;
+    const ScriptedKey key = keys_.front();
     keys_.pop_front();
     renderedSinceKey_ = false;
-    return key;
+    if (key.signal != 0) throw ProgramEnd::bySignal(key.signal);
+    return key.text;
 }
 
 bool MemoryBackend::waitForKey(std::optional<double> timeoutSeconds) {
@@ -51,6 +55,13 @@ bool MemoryBackend::waitForKey(std::optional<double> timeoutSeconds) {
 void MemoryBackend::discardKeys() {
     ++discards;
     while (!keys_.empty() && keys_.front().at <= clock_) keys_.pop_front();
+}
+
+bool MemoryBackend::waitForDevice(int fd, short events, double seconds) {
+    if (signalInWait != 0) throw ProgramEnd::bySignal(std::exchange(signalInWait, 0));
+    if (plainDeviceWait().waitForDevice(fd, events, seconds)) return true;
+    clock_ += seconds;
+    return false;
 }
 
 double MemoryBackend::timeOfDay() { return std::fmod(midnightOffset + clock_, 86400.0); }

@@ -37,6 +37,10 @@ public:
     // A key typed after everything else has happened: it outlives a discard,
     // as the answer to the end-of-program prompt does.
     void pressLater(const std::string& keyText) { pressAt(1e9, keyText); }
+    // A signal that arrives in the script's turn (or once the clock has reached
+    // the given second): the wait that reaches it ends the program, as the
+    // terminal's waits do.
+    void sendSignal(int signalNumber, double at = 0) { keys_.push_back({at, "", signalNumber}); }
     std::size_t keysLeft() const { return keys_.size(); }
     // When set, each key is taken only after the screen has been presented since
     // the key before, as a user looks before pressing: what the tests read is
@@ -47,6 +51,11 @@ public:
     std::string pollKey() override;
     bool waitForKey(std::optional<double> timeoutSeconds) override;
     void discardKeys() override;
+    // A real wait for the device; the clock moves on by the time given when it
+    // was not ready. A signal set in signalInWait ends the program from there
+    // instead, as the terminal's waits do.
+    bool waitForDevice(int fd, short events, double seconds) override;
+    int signalInWait = 0;
     void beep() override { ++beeps; }
     void startTone(int hertz, double seconds) override { tones.push_back({hertz, seconds}); }
     double timeOfDay() override;
@@ -83,6 +92,7 @@ private:
     struct ScriptedKey {
         double at;
         std::string text;
+        int signal = 0;
     };
     std::deque<ScriptedKey> keys_;
     bool renderedSinceKey_ = false;

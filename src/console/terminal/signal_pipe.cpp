@@ -14,7 +14,7 @@ namespace kelvoran {
 
 namespace {
 
-constexpr std::array<int, 5> caughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP};
+constexpr std::array<int, 6> caughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP};
 std::array<struct sigaction, caughtSignals.size()> previousActions{};
 volatile std::sig_atomic_t writeDescriptor = -1;
 
