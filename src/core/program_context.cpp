@@ -2,7 +2,8 @@
 
 namespace kelvoran {
 
-ProgramContext::ProgramContext(Console& programConsole, HostFiles& files, PrinterSettings printer)
-    : console(programConsole), screen(programConsole.screen()), channels(screen, files, std::move(printer)) {}
+ProgramContext::ProgramContext(Console& programConsole, HostFiles& hostFiles, PrinterSettings printer)
+    : console(programConsole), screen(programConsole.screen()), files(hostFiles),
+      channels(screen, hostFiles, std::move(printer)) {}
 
 }  // namespace kelvoran

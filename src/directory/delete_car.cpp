@@ -6,7 +6,10 @@
 #include "text/text_ops.hpp"
 #include "core/screen_text.hpp"
 #include "directory/refusal.hpp"
+#include "core/history_recording.hpp"
 #include "directory/car_file.hpp"
+#include "directory/car_history.hpp"
+#include "text/date.hpp"
 #include "directory/directory_file.hpp"
 
 namespace kelvoran {
@@ -65,6 +68,10 @@ void deleteCar(ProgramContext& program, int number) {
     OpenChannel file(program.channels, directoryChannel);
     writeDirectory(program, directoryChannel);
     file.close();
+    // Its earlier records stay: they are the car's past.
+    HistoryRecord deletedCar = carHistoryRecord(program, historyEvent::deleted);
+    deletedCar.date = dateText(program.console.today());
+    recordInHistory(program, {deletedCar});
 }
 
 }  // namespace kelvoran

@@ -5,9 +5,12 @@
 
 #include "console/line_input.hpp"
 #include "console/keys.hpp"
+#include "core/history_recording.hpp"
 #include "core/schedule_table.hpp"
 #include "core/screen_text.hpp"
 #include "core/status_screen.hpp"
+#include "text/cp437.hpp"
+#include "text/csv.hpp"
 #include "text/date.hpp"
 #include "text/numbers.hpp"
 #include "text/text_ops.hpp"
@@ -66,6 +69,22 @@ void drawForm(ProgramContext& program, const MaintenanceItem& item) {
     writeFormLine(screen, 12, 8, "Place of Update: ");
 }
 
+// The stored form as the history will hold it; the car is filled in when the
+// car file is saved.
+HistoryRecord serviceRecord(ProgramContext& program, int number) {
+    const MaintenanceItem& item = program.state.item(number);
+    HistoryRecord record;
+    record.recorded = recordedNow(program.console);
+    record.event = historyEvent::service;
+    record.item = std::to_string(number);
+    record.partName = cp437ToUtf8(trimRight(item.partName));
+    record.mileage = std::to_string(item.lastMileage);
+    record.date = cp437ToUtf8(item.lastDate);
+    record.place = cp437ToUtf8(item.place);
+    record.cost = csvCost(item.cost);
+    return record;
+}
+
 }  // namespace
 
 void updateForm(ProgramContext& program, int number) {
@@ -88,6 +107,7 @@ void updateForm(ProgramContext& program, int number) {
 
     item.lastMileage = state.updateMileage;
     item.milesSinceService = milesSince(state.car.currentMileage, state.updateMileage);
+    state.pendingServices.push_back(serviceRecord(program, number));
 }
 
 void updateSelection(ProgramContext& program) {

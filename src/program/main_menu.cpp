@@ -9,6 +9,7 @@
 #include "core/invalid_key_tones.hpp"
 #include "errors/errors.hpp"
 #include "directory/car_file.hpp"
+#include "directory/car_history.hpp"
 #include "directory/directory_screen.hpp"
 #include "editing/configuration_editor.hpp"
 #include "editing/maintenance_update.hpp"
@@ -43,6 +44,7 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
     case scan::f5:
         updateSelection(program);
         saveCarFile(program);  // also when nothing was updated
+        if (recordSavedServices(program)) showStatusScreen(program);
         break;
     case scan::f7:
         saveCarFile(program);

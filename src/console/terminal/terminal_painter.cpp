@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace kelvoran {
 
