@@ -1,16 +1,12 @@
 // Shows what the terminal backend does, for the real-terminal tests and for a
 // look by eye: all 256 glyphs in the colour pairs the program uses, the key
 // text of every key pressed, a band that 'c' recolours, and 'q' to end.
-#include <clocale>
 #include <cstdio>
-#include <exception>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/console.hpp"
-#include "errors/errors.hpp"
-#include "console/terminal/terminal_backend.hpp"
+#include "console/terminal/terminal_start.hpp"
 
 namespace {
 
@@ -121,24 +117,4 @@ int runDriver(kelvoran::Console& console) {
 
 }  // namespace
 
-int main() {
-    std::setlocale(LC_ALL, "");
-    std::unique_ptr<kelvoran::TerminalBackend> terminal;
-    try {
-        terminal = std::make_unique<kelvoran::TerminalBackend>();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    int status = 0;
-    {
-        kelvoran::Console console(*terminal);
-        try {
-            status = runDriver(console);
-        } catch (const kelvoran::ProgramEnd& end) {
-            status = end.status;
-        }
-    }
-    terminal.reset();
-    return status;
-}
+int main() { return kelvoran::runOnTerminal(runDriver); }

@@ -38,10 +38,17 @@ void Console::sleep(double seconds) {
 
 void Console::beep() { backend_.beep(); }
 
+// A tone waits for the one before to end, but never while a key waits: that
+// key is handled at once, and the tone is dropped, so that tones piled up by
+// keys typed ahead or pasted cost no time.
 void Console::playTone(int hertz, double ticks) {
     const double seconds = std::max(ticks, 0.0) / ticksPerSecond;
-    const double now = backend_.monotonicSeconds();
-    if (now < toneEnd_) sleep(toneEnd_ - now);
+    double now = backend_.monotonicSeconds();
+    if (now < toneEnd_) {
+        backend_.present(screen_);
+        if (backend_.waitForKey(toneEnd_ - now)) return;
+        now = backend_.monotonicSeconds();
+    }
     backend_.startTone(hertz, seconds);
     toneEnd_ = std::max(now, toneEnd_) + seconds;
 }

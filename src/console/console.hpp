@@ -31,7 +31,8 @@ public:
     void sleep(double seconds);
 
     void beep();
-    // Duration in ticks of the 18.2-per-second clock. Waits only for the tone before.
+    // Duration in ticks of the 18.2-per-second clock. Waits for the tone before
+    // to end; dropped when a key waits or arrives meanwhile.
     void playTone(int hertz, double ticks);
     double timeOfDay();
     Date today();

@@ -37,6 +37,9 @@ inline const std::string tab = "\t";
 inline const std::string ctrlC = "\x03";
 inline const std::string ctrlQ = "\x11";
 inline const std::string ctrlY = "\x19";
+// A typed character that code page 437 cannot hold (the terminal decodes it):
+// code 0 alone, which no other key gives. Where typing is refused it is refused.
+inline const std::string untypable(1, '\0');
 
 inline const std::string f1 = extended(scan::f1), f2 = extended(scan::f2), f3 = extended(scan::f3),
                          f4 = extended(scan::f4), f5 = extended(scan::f5), f6 = extended(scan::f6),

@@ -140,6 +140,8 @@ bool LineEditor::handle(const std::string& key) {
     } else if (key == keys::tab) {
         do typeChar(' ');
         while (pos_ % 8 != 0 && line_.size() < maxLine);
+    } else if (key == keys::untypable) {
+        console_.beep();  // the line cannot hold it
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
         typeChar(key[0]);
     }

@@ -124,8 +124,10 @@ bool addCar(ProgramContext& program) {
             continue;
         }
         // Another car's schedule may live under the same name: it stays. A file
-        // that no listed car owns (left by an adding that was killed) is replaced.
-        if (carFileExists(program, name) && isListedCarFile(state, state.directory.count, name)) {
+        // that no listed car owns (left by an adding that was killed) is replaced;
+        // a link never is: the user made it to keep a file elsewhere.
+        if (program.channels.isLink(name) ||
+            (carFileExists(program, name) && isListedCarFile(state, state.directory.count, name))) {
             program.console.beep();
             refusal = "A car with the file " + name + " exists already.";
             continue;

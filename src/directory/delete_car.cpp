@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "console/keys.hpp"
 #include "errors/errors.hpp"
+#include "files/channels.hpp"
 #include "text/text_ops.hpp"
 #include "core/screen_text.hpp"
 #include "directory/refusal.hpp"
@@ -24,20 +26,20 @@ bool confirmed(ProgramContext& program, int number) {
     screen.setColours(15, 1);
     screen.moveCursor(number + 6, promptColumn);
     screen.writeText("Delete (Y/N)? =>");
+    // Escape backs out here as on every other screen; any other key confirms.
     const std::string key = program.console.waitKey();
-    if (key != "N" && key != "n") return true;
+    if (key != "N" && key != "n" && key != keys::escape) return true;
     screen.moveCursor(number + 6, promptColumn);
     screen.writeText(blanks(17));
     return false;
 }
 
 // A file that is already gone (removed by hand, or shared with a car deleted
-// before) counts as removed; a name that is not plain is refused by the channels.
-// A file that a car still listed shares (their texts reduce to one name, as in a
-// car added again for its missing file) holds that car's schedule and stays.
-void removeCarFile(ProgramContext& program, int remaining) {
-    const std::string name = carFileName(program.state.car);
-    if (isPlainFileName(name) && isListedCarFile(program.state, remaining, name)) return;
+// before) counts as removed. A file that a car still listed shares (their texts
+// reduce to one name, as in a car added again for its missing file) holds that
+// car's schedule and stays.
+void removeCarFile(ProgramContext& program, const std::string& name) {
+    if (isListedCarFile(program.state, program.state.directory.count, name)) return;
     try {
         program.channels.deleteFile(name);
     } catch (const RunError& error) {
@@ -61,16 +63,21 @@ void deleteCar(ProgramContext& program, int number) {
     state.car.make = deleted.make;
     state.car.model = deleted.model;
     state.car.year = deleted.year;
+    // As the directory lists it, before it goes; its earlier records stay.
+    HistoryRecord deletedCar = carHistoryRecord(program, historyEvent::deleted);
+    deletedCar.date = dateText(program.console.today());
+    // A name that would reach outside the directory is refused before anything changes.
+    const std::string name = carFileName(state.car);
+    if (!isPlainFileName(name)) raiseError(err::badFileName);
     for (int j = number; j < directory.count; ++j) state.entry(j) = state.entry(j + 1);
-    removeCarFile(program, directory.count - 1);
     --directory.count;
+    // The directory first: a stop between the two leaves an unlisted car file,
+    // which adding that car again replaces, never a listed car without its file.
     program.channels.open(directoryFileName, directoryChannel, ChannelMode::writing);
     OpenChannel file(program.channels, directoryChannel);
     writeDirectory(program, directoryChannel);
     file.close();
-    // Its earlier records stay: they are the car's past.
-    HistoryRecord deletedCar = carHistoryRecord(program, historyEvent::deleted);
-    deletedCar.date = dateText(program.console.today());
+    removeCarFile(program, name);
     recordInHistory(program, {deletedCar});
 }
 

@@ -129,7 +129,11 @@ void Channels::deleteFile(std::string_view name) {
     if (const int error = files_.remove(found); error != 0) raiseHostError(error, FileAction::deleting);
 }
 
-void Channels::removeLeftTemporaries() { files_.removeLeftTemporaries(); }
+bool Channels::isLink(std::string_view name) const {
+    if (!isPlainFileName(name)) return false;
+    const std::string found = findFile(name, FileAction::reading);
+    return !found.empty() && files_.isSymbolicLink(found);
+}
 
 Channels::Slot& Channels::openSlot(int number) {
     requireNumber(number);

@@ -42,8 +42,8 @@ public:
     bool isOpen(int number) const;
 
     void deleteFile(std::string_view name);
-    // The program's own temporary files that a killed run left behind.
-    void removeLeftTemporaries();
+    // True when the file of this name, in any letter case, is a symbolic link.
+    bool isLink(std::string_view name) const;
 
     void write(int number, std::string_view text, bool lineEnd = false);
     void write(int number, std::int64_t value, bool lineEnd = false);  // as a print item

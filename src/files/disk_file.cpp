@@ -17,17 +17,16 @@ void requireItemFits(const std::string& item) {
 }
 }  // namespace
 
-DiskWriter::DiskWriter(HostFiles& files, std::string name) : files_(files), name_(std::move(name)) {
-    if (const int error = files_.createTemporary(name_, temporaryName_, fd_); error != 0) {
-        fd_ = -1;
-        temporaryName_.clear();
+DiskWriter::DiskWriter(HostFiles& files, const std::string& name) : files_(files) {
+    if (const int error = files_.createTemporary(name, temporary_); error != 0) {
+        temporary_ = {};
         raiseError(errorNumberForErrno(error, FileAction::writing));
     }
 }
 
 DiskWriter::~DiskWriter() {
-    if (fd_ >= 0) files_.close(fd_);
-    if (!temporaryName_.empty()) files_.remove(temporaryName_);
+    if (temporary_.fd >= 0) files_.close(temporary_.fd);
+    if (!temporary_.name.empty()) files_.remove(temporary_.name);
 }
 
 void DiskWriter::put(std::string_view bytes) {
@@ -37,7 +36,7 @@ void DiskWriter::put(std::string_view bytes) {
 }
 
 void DiskWriter::flushPending() {
-    if (const int error = files_.write(fd_, pending_); error != 0) {
+    if (const int error = files_.write(temporary_.fd, pending_); error != 0) {
         failure_ = errorNumberForErrno(error, FileAction::writing);
         raiseError(failure_);
     }
@@ -47,16 +46,16 @@ void DiskWriter::flushPending() {
 void DiskWriter::finish() {
     if (failure_ != 0) return;
     flushPending();
-    int error = files_.sync(fd_);
-    const int closeError = files_.close(fd_);
-    fd_ = -1;
+    int error = files_.sync(temporary_.fd);
+    const int closeError = files_.close(temporary_.fd);
+    temporary_.fd = -1;
     if (error == 0) error = closeError;
-    if (error == 0) error = files_.rename(temporaryName_, name_);
+    if (error == 0) error = files_.rename(temporary_.name, temporary_.replaces);
     if (error != 0) {
         failure_ = errorNumberForErrno(error, FileAction::writing);
         raiseError(failure_);
     }
-    temporaryName_.clear();
+    temporary_.name.clear();
 }
 
 DiskReader::DiskReader(HostFiles& files, const std::string& name) {

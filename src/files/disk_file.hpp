@@ -5,18 +5,18 @@
 #include <string_view>
 
 #include "files/channel_target.hpp"
+#include "files/host_files.hpp"
 
 namespace kelvoran {
 
-class HostFiles;
-
-// Writes to a temporary file beside the target and renames it over the target
-// only once every byte is on the disk; dropped unfinished, it leaves the target
-// as it was and no temporary file behind.
+// Writes to a temporary file beside the target (beside the file a symbolic link
+// leads to, for a link) and renames it over that only once every byte is on the
+// disk; dropped unfinished, it leaves the target as it was and no temporary
+// file behind.
 class DiskWriter final : public ByteTarget {
 public:
     // name: the file's name as the directory spells it.
-    DiskWriter(HostFiles& files, std::string name);
+    DiskWriter(HostFiles& files, const std::string& name);
     ~DiskWriter() override;
     DiskWriter(const DiskWriter&) = delete;
     DiskWriter& operator=(const DiskWriter&) = delete;
@@ -30,9 +30,7 @@ private:
     void flushPending();
 
     HostFiles& files_;
-    std::string name_;
-    std::string temporaryName_;
-    int fd_ = -1;
+    TemporaryFile temporary_;
     std::string pending_;
     int failure_ = 0;  // the error number of a write that failed
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -82,57 +83,101 @@ int notRegular(const struct stat& status) {
 
 int HostFiles::readFile(const std::string& name, std::string& bytes) {
     bytes.clear();
-    // Without blocking, so that a FIFO cannot hold the program in the opening,
-    // and without following a link.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        struct stat status {};
-        if (::lstat(name.c_str(), &status) == 0 && notRegular(status) != 0) return notRegular(status);
-        return error;
-    }
+    // Through links; what is not a regular file is refused before it is
+    // opened, and the opening does not block, so that a FIFO cannot hold the
+    // program in it.
     struct stat status {};
+    if (::stat(name.c_str(), &status) == 0 && notRegular(status) != 0) return notRegular(status);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno;
     int error = ::fstat(fd, &status) == 0 ? notRegular(status) : errno;
-    char block[8192];
+    // Read into a buffer of the file's size (one byte more shows the end, or a
+    // file past the limit), so that the peak is the file and not a doubling string.
+    const auto expected = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    bytes.resize(std::min(expected, maxDataFileBytes) + 1);
+    std::size_t used = 0;
     while (error == 0) {
-        const ssize_t got = ::read(fd, block, sizeof block);
+        if (used == bytes.size()) {
+            if (used > maxDataFileBytes) {
+                error = EFBIG;
+                break;
+            }
+            bytes.resize(std::min(used * 2, maxDataFileBytes + 1));  // it grew while read
+        }
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (got > 0) {
-            bytes.append(block, static_cast<std::size_t>(got));
-            if (bytes.size() > maxDataFileBytes) error = EFBIG;
+            used += static_cast<std::size_t>(got);
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {
             error = errno;
         }
     }
+    if (error == 0 && used > maxDataFileBytes) error = EFBIG;
+    bytes.resize(used);
     ::close(fd);
     if (error != 0) bytes.clear();
     return error;
 }
 
-int HostFiles::createTemporary(const std::string& target, std::string& name, int& fd) {
+namespace {
+
+// The kernel's own limit of links followed in one path.
+constexpr int maxLinksFollowed = 40;
+
+// Where a save of name lands: name itself, or the end of the chain of symbolic
+// links it starts, which need not exist yet. A relative link is taken from the
+// directory that holds it; a chain longer than the kernel follows is a loop.
+int followLinks(const std::string& name, std::string& path) {
+    path = name;
+    for (int followed = 0;; ++followed) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(status.st_mode)) return 0;
+        if (followed == maxLinksFollowed) return ELOOP;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) return errno;
+        if (static_cast<std::size_t>(length) == target.size()) return ENAMETOOLONG;
+        target.resize(static_cast<std::size_t>(length));
+        const std::size_t slash = path.rfind('/');
+        if (!target.starts_with('/') && slash != std::string::npos) target.insert(0, path, 0, slash + 1);
+        path = std::move(target);
+    }
+}
+
+// The directory part of a path, with its last slash; empty for the current directory.
+std::string directoryPrefix(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+int HostFiles::createTemporary(const std::string& target, TemporaryFile& file) {
+    file = {};
+    std::string replaces;
+    if (const int error = followLinks(target, replaces)) return error;
     mode_t mode = defaultFileMode();
     struct stat existing {};
-    if (::lstat(target.c_str(), &existing) == 0) {
-        // Saving through a link would either replace the link or write
-        // outside the data directory: neither happens silently.
+    if (::lstat(replaces.c_str(), &existing) == 0) {
         if (const int error = notRegular(existing)) return error;
-        if (::access(target.c_str(), W_OK) != 0) return errno;
+        if (::access(replaces.c_str(), W_OK) != 0) return errno;
         // A file nobody may write stays read-only for a privileged user too.
         if ((existing.st_mode & 0222) == 0) return EACCES;
         mode = existing.st_mode & 07777;
     }
-    char pattern[] = ".kelvoran-XXXXXX";  // isTemporaryName knows this pattern
-    fd = ::mkostemp(pattern, O_CLOEXEC);
+    // In the replaced file's own directory, so that the rename is atomic.
+    std::string name = directoryPrefix(replaces) + ".kelvoran-XXXXXX";  // isTemporaryName knows this pattern
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return errno;
-    name = pattern;
     if (::fchmod(fd, mode) != 0) {
         const int error = errno;
         ::close(fd);
-        ::unlink(pattern);
-        fd = -1;
+        ::unlink(name.c_str());
         return error;
     }
+    file = {std::move(name), std::move(replaces), fd};
     return 0;
 }
 
@@ -156,7 +201,8 @@ int HostFiles::close(int fd) { return ::close(fd) == 0 ? 0 : errno; }
 int HostFiles::rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) return errno;
     // The new name must survive a crash too.
-    const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string directory = directoryPrefix(to);
+    const int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -292,6 +338,11 @@ void HostFiles::removeLeftTemporaries() {
         if (isTemporaryName(name) && ::lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode))
             ::unlink(name.c_str());
     }
+}
+
+bool HostFiles::isSymbolicLink(const std::string& name) {
+    struct stat status {};
+    return ::lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 int errorNumberForErrno(int errnoValue, FileAction action) {

@@ -12,6 +12,14 @@
 
 namespace kelvoran {
 
+// A file being written to replace another: the temporary file and the path
+// that it is renamed to when complete.
+struct TemporaryFile {
+    std::string name;
+    std::string replaces;
+    int fd = -1;
+};
+
 // Every call returns 0 on success or the errno of the failure.
 class HostFiles {
 public:
@@ -19,22 +27,26 @@ public:
 
     // Names of the entries of the current directory.
     virtual int listDirectory(std::vector<std::string>& names);
-    // The whole content of a regular file in the current directory, at most
-    // maxDataFileBytes: a larger one gives EFBIG, a symbolic link ELOOP, and
-    // anything else that is not a regular file (a FIFO, a device) EINVAL or,
-    // for a directory, EISDIR, without waiting for a writer.
+    // The whole content of a regular file in the current directory, or of the
+    // one a symbolic link leads to, at most maxDataFileBytes: a larger one gives
+    // EFBIG, a loop of links ELOOP, a dangling link ENOENT, and anything else
+    // that is not a regular file (a FIFO, a device) EINVAL or, for a
+    // directory, EISDIR, without waiting for a writer.
     virtual int readFile(const std::string& name, std::string& bytes);
-    // Creates an empty file in the current directory under a fresh name that the
-    // program's own names never take, with the permissions of target when that
-    // exists (refused with its errno when target may not be written) or the
-    // default ones under the umask otherwise. A target that is not a regular
-    // file is refused as readFile refuses it.
-    virtual int createTemporary(const std::string& target, std::string& name, int& fd);
+    // Creates an empty file, under a fresh name that the program's own names
+    // never take, beside what a save of target replaces: target itself, or
+    // the end of the chain of symbolic links that target starts, so that the
+    // rename replaces that file and the links stay. It takes the permissions
+    // of the replaced file when that exists (refused with its errno when it may
+    // not be written) or the default ones under the umask otherwise. A file
+    // that is not a regular one, or a loop of links, is refused as readFile
+    // refuses it.
+    virtual int createTemporary(const std::string& target, TemporaryFile& file);
     // All of bytes, or the errno of the first failure.
     virtual int write(int fd, std::string_view bytes);
     virtual int sync(int fd);
     virtual int close(int fd);
-    // Replaces to by from, then syncs the directory.
+    // Replaces to by from, then syncs the directory that holds to.
     virtual int rename(const std::string& from, const std::string& to);
     virtual int remove(const std::string& name);
     // For appending, created when missing; any path.
@@ -56,6 +68,9 @@ public:
     // Removes the temporary files that an earlier run, killed while it saved,
     // left behind: only names of the program's own temporary pattern.
     virtual void removeLeftTemporaries();
+    // True when name is a symbolic link, wherever it leads; false also when
+    // that cannot be told.
+    virtual bool isSymbolicLink(const std::string& name);
 };
 
 // Far above any file this program writes (a car file is a few kilobytes), low

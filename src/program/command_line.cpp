@@ -76,8 +76,10 @@ int fail(const std::string& message) {
     return 1;
 }
 
+constexpr const char* standardOutput = "standard output";
+
 // Runs work on the data; a file that is missing or damaged is named with what
-// was wrong. Work that writes its output names "standard output" in `file` first.
+// was wrong. Work that writes its output names standardOutput in `file` first.
 int withData(const std::function<void(ProgramContext&, std::string& file)>& work) {
     Headless headless;
     ProgramContext& program = headless.program;
@@ -87,6 +89,8 @@ int withData(const std::function<void(ProgramContext&, std::string& file)>& work
         file.clear();
         work(program, file);
     } catch (const RunError& error) {
+        // An overflow while writing is a total beyond the money range: the car file's costs.
+        if (error.number() == err::overflow && file == standardOutput) file.clear();
         if (file.empty()) {
             CurrentCar car = program.state.car;
             file = carFileName(car);
@@ -116,7 +120,7 @@ int exportCommand(const std::vector<std::string>& arguments) {
     try {
         return withData([&](ProgramContext& program, std::string& file) {
             const std::string csv = exportSchedules(program, chosenCar(program, car));
-            file = "standard output";
+            file = standardOutput;
             std::fflush(stdout);
             OutputStream(systemHostFiles(), 1).write(csv, false);
         });
@@ -151,7 +155,7 @@ int reportCommand(const std::vector<std::string>& arguments) {
             setCurrentMileage(state, mileage.value_or(0));
             CurrentCar named = state.car;
             state.reportDestination = reportFileName(carFileName(named));
-            file = "standard output";
+            file = standardOutput;
             program.channels.attach(reportChannel, std::make_unique<OutputStream>(systemHostFiles(), 1));
             for (const Report report : reports) report(program);
             program.channels.close(reportChannel);

@@ -1,5 +1,11 @@
 #include "program/run_program.hpp"
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "files/host_files.hpp"
+
 #include "core/error_route.hpp"
 #include "core/welcome_screen.hpp"
 #include "directory/add_car.hpp"
@@ -21,8 +27,23 @@ int runWithLastGuard(ProgramContext& program, const std::function<void()>& body)
     });
 }
 
+std::optional<DataLock> claimDataDirectory(HostFiles& files) {
+    DataLock lock;
+    if (lock.outcome() == DataLock::Outcome::busy) {
+        std::error_code error;
+        std::string directory = std::filesystem::current_path(error).string();
+        if (error) directory = ".";
+        std::string holder;
+        if (lock.holder() > 0) holder = " (process " + std::to_string(lock.holder()) + ")";
+        std::fprintf(stderr, "kelvoran: the data in %s is in use by another kelvoran%s\n", directory.c_str(),
+                     holder.c_str());
+        return std::nullopt;
+    }
+    if (lock.outcome() == DataLock::Outcome::held) files.removeLeftTemporaries();
+    return lock;
+}
+
 int runProgram(ProgramContext& program) {
-    program.channels.removeLeftTemporaries();
     return runWithLastGuard(program, [&program] {
         showWelcomeScreen(program);
         // The list is empty when the first car is asked for, so the form

@@ -2,10 +2,22 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "core/program_context.hpp"
+#include "files/data_lock.hpp"
 
 namespace kelvoran {
+
+class HostFiles;
+
+// Before the terminal is taken: the lock of the data directory (the current
+// one), to be held for the whole run, and under it the removal of the
+// temporary files that a killed run left. Empty when another screen program
+// holds the directory: the refusal is then on standard error and no file was
+// changed. Where the directory cannot be locked the program runs unlocked and
+// leaves temporary files alone, since another may be writing them.
+std::optional<DataLock> claimDataDirectory(HostFiles& files);
 
 // Runs the whole program: welcome, directory, main menu; returns the exit status.
 int runProgram(ProgramContext& program);

@@ -45,6 +45,27 @@ TEST(Console, TonesFollowOneAnotherAndNoneWaitsForItself) {
     EXPECT_NEAR(backend.monotonicSeconds(), 2 * tick + 1, 1e-9);
 }
 
+// A key that waits, or that arrives while a tone waits for the one before, is
+// never kept waiting: the tone is dropped. The next tone after it waits again.
+TEST(Console, ATonePassesOverAKeyThatWaits) {
+    MemoryBackend backend;
+    Console console(backend);
+    const double tick = 1 / 18.2;
+    backend.press("a");
+    console.playTone(1000, 1);
+    console.playTone(2000, 1);
+    EXPECT_EQ(backend.monotonicSeconds(), 0);
+    EXPECT_EQ(console.readKey(), "a");
+    backend.pressAt(0.02, "b");
+    console.playTone(3000, 1);
+    console.playTone(4000, 1);
+    EXPECT_EQ(backend.monotonicSeconds(), 0.02) << "the wait ended with the key";
+    EXPECT_EQ(console.readKey(), "b");
+    console.playTone(5000, 1);
+    EXPECT_NEAR(backend.monotonicSeconds(), tick, 1e-9) << "no key: it waits for the first to end";
+    EXPECT_EQ(backend.tones, (std::vector<RecordedTone>{{1000, tick}, {5000, tick}}));
+}
+
 TEST(Console, EndOfProgramPromptDropsEarlierKeysAndTakesOne) {
     MemoryBackend backend;
     Console console(backend);

@@ -108,6 +108,15 @@ TEST_F(LineInput, EditingKeys) {
     }
 }
 
+// A character code page 437 cannot hold is refused with the bell, as a full line refuses.
+TEST_F(LineInput, AnUntypableCharacterRings) {
+    for (const auto& k : {std::string("a"), keys::untypable, std::string("b"), keys::insert, keys::home, keys::untypable})
+        backend.press(k);
+    backend.press(keys::enter);
+    EXPECT_EQ(lineInputText(console, ""), "ab");
+    EXPECT_EQ(backend.beeps, 2);
+}
+
 TEST_F(LineInput, TheLineIsShownAsTypedAndTheCursorHiddenAfter) {
     screen.moveCursor(6, 25);
     backend.type("900");

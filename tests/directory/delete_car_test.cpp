@@ -1,6 +1,11 @@
-// Deleting cars with Delete on the directory screen.
+// Deleting cars with Delete on the directory screen: Escape backs out without a
+// change, and a deletion that fails part-way never leaves the directory listing
+// a car whose file is gone.
 #include "directory/delete_car.hpp"
 
+#include <cerrno>
+
+#include "support/fake_host_files.hpp"
 #include "support/program_fixture.hpp"
 
 namespace kelvoran {
@@ -12,7 +17,7 @@ using testing::threeCars;
 
 class DeleteCar : public testing::OnDirectoryScreen {};
 
-class DeleteCancelled : public DeleteCar, public ::testing::WithParamInterface<const char*> {};
+class DeleteCancelled : public DeleteCar, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(DeleteCancelled, KeepsEverything) {
     start(threeCars);
@@ -26,7 +31,7 @@ TEST_P(DeleteCancelled, KeepsEverything) {
     EXPECT_EQ(readFile("KELVORAN.CFG"), testing::directoryBytes(threeCars));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DeleteCancelled, ::testing::Values("N", "n"));
+INSTANTIATE_TEST_SUITE_P(Keys, DeleteCancelled, ::testing::Values("N", "n", keys::escape));
 
 TEST_F(DeleteCar, TheDeletePromptStandsLeftOfTheHighlightedCar) {
     start(threeCars);
@@ -52,7 +57,7 @@ TEST_P(DeleteConfirmed, RemovesOnlyThatCarAndItsFile) {
     EXPECT_EQ(attribute(7, 23), 0x71);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DeleteConfirmed, ::testing::Values("Y", "y", keys::enter, keys::escape, "x"));
+INSTANTIATE_TEST_SUITE_P(Keys, DeleteConfirmed, ::testing::Values("Y", "y", keys::enter, "x", keys::del));
 
 TEST_F(DeleteCar, TheLastEntryCanBeDeleted) {
     start(threeCars);
@@ -103,6 +108,78 @@ TEST_F(DeleteCar, DeletingFindsTheFileWhateverItsLetterCase) {
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(files(), (std::vector<std::string>{"HISTORY.CSV", "HONDCIVI.88", "KELVORAN.CFG"}));
     EXPECT_EQ(readFile("KELVORAN.CFG"), testing::directoryBytes({{"Honda", "Civic", "88"}}));
+}
+
+// Every file of the data directory with its bytes.
+std::vector<std::pair<std::string, std::string>> contents() {
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const std::string& name : testing::files()) all.emplace_back(name, testing::readFile(name));
+    return all;
+}
+
+TEST_F(DeleteCar, EscapeAtThePromptErasesItAndChangesNoFile) {
+    haveCars(threeCars);
+    const auto before = contents();
+    pressAll({" ", keys::down, keys::del, keys::escape});
+    EXPECT_EQ(run(), -1);
+    // The prompt erased in its colours; the list, the highlight on the first car, as after N.
+    EXPECT_EQ(row(8), rowWith({{24, "HONDA          CIVIC          88"}}));
+    EXPECT_EQ(attribute(8, 6), 0x1F);
+    EXPECT_EQ(attribute(7, 23), 0x71);
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(state.directory.count, 3);
+}
+
+// The program on a host whose chosen call fails with EIO; the second car is deleted.
+struct FailedDeletion {
+    const char* name;
+    testing::HostCall failing;
+    std::string directoryAfter;
+};
+void PrintTo(const FailedDeletion& c, std::ostream* out) { *out << c.name; }
+
+class DeletionFault : public ::testing::TestWithParam<FailedDeletion> {};
+
+TEST_P(DeletionFault, StopsWithTheCarListedOnlyWhileItsFileIsThere) {
+    const FailedDeletion& c = GetParam();
+    testing::DataDirectory directory;
+    testing::writeFile("KELVORAN.CFG", testing::directoryBytes(threeCars));
+    for (const char* name : {"FORDTAUR.90", "HONDCIVI.88", "VW__GOLF.85"}) testing::writeFile(name, testing::carFileBytes(900));
+    testing::FakeHostFiles host;
+    MemoryBackend backend;
+    backend.keysAfterRender = true;
+    Console console(backend);
+    ProgramContext program(console, host);
+    for (const std::string& key : {std::string(" "), keys::down, keys::del, std::string("Y")}) backend.press(key);
+    backend.pressLater("k");
+    host.failOn(c.failing, EIO);
+    EXPECT_EQ(runProgram(program), 0);
+    EXPECT_EQ(backend.leftMessages, std::vector<std::string>{"kelvoran: stopped by error 57 (Device I/O error)"});
+    EXPECT_EQ(testing::readFile("KELVORAN.CFG"), c.directoryAfter);
+    EXPECT_EQ(testing::files(), (std::vector<std::string>{"FORDTAUR.90", "HONDCIVI.88", "KELVORAN.CFG", "VW__GOLF.85"}))
+        << "the deleted car's file is still there, and no temporary file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, DeletionFault,
+    ::testing::Values(
+        // The directory is not replaced: the car stays listed, with its file.
+        FailedDeletion{"rename", testing::HostCall::rename, testing::directoryBytes(threeCars)},
+        FailedDeletion{"sync", testing::HostCall::sync, testing::directoryBytes(threeCars)},
+        // The directory is written: the file stays behind, unlisted.
+        FailedDeletion{"remove", testing::HostCall::remove, testing::directoryBytes({threeCars[0], threeCars[2]})}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// What a stop between the directory and the removal leaves: the car unlisted,
+// its file still there. Adding the car again replaces that file.
+TEST_F(DeleteCar, AFileLeftUnlistedIsReplacedWhenItsCarIsAddedAgain) {
+    haveCars({threeCars[0], threeCars[2]});
+    writeFile("HONDCIVI.88", testing::carFileBytes(900));
+    pressAll({" ", keys::insert});
+    answerForm("Honda", "Civic", "88", "4000");
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(readFile("KELVORAN.CFG"), testing::directoryBytes({threeCars[0], threeCars[2], threeCars[1]}));
+    EXPECT_EQ(readFile("HONDCIVI.88"), testing::carFileBytes(4000));
 }
 
 }  // namespace

@@ -47,9 +47,9 @@ const Hostile hostileCases[] = {
      false, err::overflow},
     {"the directory file a directory", [] { fs::create_directory("KELVORAN.CFG"); }, false, err::pathFileAccess},
     {"the directory file a FIFO", [] { ::mkfifo("KELVORAN.CFG", 0644); }, false, err::pathFileAccess},
-    {"the directory file a link", [] {
-         testing::writeFile("real.cfg", ford);
-         fs::create_symlink("real.cfg", "KELVORAN.CFG");
+    {"the directory file a loop of links", [] {
+         fs::create_symlink("other.cfg", "KELVORAN.CFG");
+         fs::create_symlink("KELVORAN.CFG", "other.cfg");
      }, false, err::pathFileAccess},
     {"the directory file a link to an endless device", [] { fs::create_symlink("/dev/zero", "KELVORAN.CFG"); },
      false, err::pathFileAccess},
@@ -74,6 +74,15 @@ const Hostile hostileCases[] = {
     {"the car file a directory", [] {
          testing::writeFile("KELVORAN.CFG", ford);
          fs::create_directory("FORDTAUR.90");
+     }, true, err::pathFileAccess},
+    {"the car file a link to a FIFO", [] {
+         testing::writeFile("KELVORAN.CFG", ford);
+         ::mkfifo("fifo", 0644);
+         fs::create_symlink("fifo", "FORDTAUR.90");
+     }, true, err::pathFileAccess},
+    {"the car file a link to a directory", [] {
+         testing::writeFile("KELVORAN.CFG", ford);
+         fs::create_symlink("/", "FORDTAUR.90");
      }, true, err::pathFileAccess},
 };
 
@@ -131,18 +140,6 @@ TEST_F(SavingFaults, AFailedAddLeavesNoCarFile) {
     EXPECT_TRUE(screenShows(" 70 in line 0 "));
     EXPECT_EQ(files(), (std::vector<std::string>{"FORDTAUR.90", "KELVORAN.CFG"}));
     EXPECT_EQ(readFile("KELVORAN.CFG"), ford);
-}
-
-// Only the program's own temporary names go: six letters or digits after the prefix.
-TEST_F(SavingFaults, TheNextStartRemovesTemporaryFilesAKilledRunLeft) {
-    haveCars({{"FORD", "TAURUS", "1990"}});
-    for (const char* name : {".kelvoran-a1B2c3", ".kelvoran-zzzzzz", ".kelvoran-long1234", "x.kelvoran-abcdef"})
-        writeFile(name, "left");
-    fs::create_directory(".kelvoran-dir123");
-    backend.press(" ");
-    EXPECT_EQ(run(), -1);
-    EXPECT_EQ(files(), (std::vector<std::string>{".kelvoran-dir123", ".kelvoran-long1234", "FORDTAUR.90", "KELVORAN.CFG",
-                                                 "x.kelvoran-abcdef"}));
 }
 
 // Two spellings of the directory file: the exact one is read and written, the

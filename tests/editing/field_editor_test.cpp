@@ -17,9 +17,11 @@ class FieldEditor : public testing::ProgramFixture {
 protected:
     FieldEditor() { screen.setColours(15, 2); }
 
-    // Edits text at the field's place with the keys; the last key ends the edit.
+    // Edits text at the field's place with the keys, typed a second apart so that
+    // none waits behind a refusal tone; the last key ends the edit.
     std::string edit(std::string text, int width, const std::vector<std::string>& keyTexts) {
-        for (const auto& key : keyTexts) backend.press(key);
+        double at = backend.monotonicSeconds();
+        for (const auto& key : keyTexts) backend.pressAt(at += 1, key);
         screen.moveCursor(fieldRow, fieldColumn);
         const std::string result = editField(program, text, static_cast<std::int16_t>(width), direction);
         EXPECT_EQ(text, result);
@@ -75,6 +77,8 @@ const EditCase editCases[] = {
     {"Ctrl+Q, y past the field beeps and blanks nothing", 2, "ab", {end, "z", ctrlQ, "y", enter}, "az", 2, 0, 1},
     {"keys it does not use beep", 4, "abcd", {keys::tab, keys::f1, keys::pageUp, keys::pageDown, "\x01", enter},
      "abcd", 0, 0, 5},
+    {"a character code page 437 cannot hold beeps", 4, "abcd", {right, keys::untypable, insert, keys::untypable, enter},
+     "abcd", 1, 0, 2},
     // Word moves in "ab cd ef  ".
     {"word right from a word", 10, "ab cd ef  ", {ctrlRight, enter}, "ab cd ef  ", 3},
     {"word right over the last word's blanks ends on the last position", 10, "ab cd ef  ",

@@ -44,19 +44,6 @@ TEST_F(HostFilesTest, ReplacementKeepsTheFilesPermissionsAndRefusesAReadOnlyFile
     EXPECT_EQ(entries(), (std::set<std::string>{"KEEP.TXT", "NEW.TXT"}));
 }
 
-// Saving through a link would replace the link or write where it points:
-// refused, and both stay.
-TEST_F(HostFilesTest, ALinkIsNeitherReplacedNorWrittenThrough) {
-    putFile("TARGET.TXT", "old");
-    fs::create_symlink("TARGET.TXT", "LINK.TXT");
-    Channels channels(screen_, files_);
-    EXPECT_EQ(runErrorOf([&] { channels.open("LINK.TXT", 1, ChannelMode::writing); }), err::pathFileAccess);
-    EXPECT_EQ(runErrorOf([&] { channels.open("LINK.TXT", 1, ChannelMode::reading); }), err::pathFileAccess);
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("LINK.TXT")));
-    EXPECT_EQ(fileBytes("TARGET.TXT"), "old");
-    EXPECT_EQ(entries(), (std::set<std::string>{"LINK.TXT", "TARGET.TXT"}));
-}
-
 TEST(ErrorNumberForErrno, MapsHostFailures) {
     EXPECT_EQ(errorNumberForErrno(ENOSPC, FileAction::writing), err::diskFull);
     EXPECT_EQ(errorNumberForErrno(EPERM, FileAction::deleting), err::permissionDenied);

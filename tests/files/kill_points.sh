@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Kills the program with SIGKILL at each save point (the sync and the rename of
 # every file it replaces, the removal of a deleted car's file) and checks that
-# every data file then holds its old or its new content, whole, and that the
-# next start removes the temporary files and runs normally.
+# every data file then holds its old or its new content, whole, that every car
+# the directory lists still has its file, and that the next start removes the
+# temporary files and runs normally. Ends with the count of kill points reached
+# and of those that left bad data.
 # Usage: kill_points.sh <kelvoran>
 set -u
 
@@ -22,6 +24,8 @@ delete_second() { send Space; wait_row "Directory of Vehicles"; send Down DC; wa
 on_status() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 1500 Enter; wait_row "{F7}=DIRECTORY"; }
 f3_edit() { on_status; send F3; wait_row "{ENTER}=Edit"; send Enter; sleep 0.2; send 9000 Enter; sleep 0.2; send Escape; }
 f5_update() { on_status; send F5; wait_row "{ENTER}=Change/Edit"; send Enter; wait_row "Place of Update:"; send 1400 Enter Enter Garage Enter; sleep 0.2; send Escape; }
+# The car file a link into another folder: the file it leads to is replaced.
+save_through_link() { save_on_f7; }
 report_to_disk() { on_status; send F9; wait_row "{F3}=Extended"; send F9; wait_row "(S)creen"; send d; wait_row "Press a key to continue"; send k; }
 
 send() { tm send-keys -t run "$@"; }
@@ -29,7 +33,7 @@ wait_row() { wait_for_row_text run "$1" 20 || { fail "$scenario: '$1' did not sh
 
 # A data directory with one car, or none for the first run.
 lay_out() {
-    rm -rf "$work/data" && mkdir "$work/data"
+    rm -rf "$work/data" "$work/store" && mkdir "$work/data" "$work/store"
     [ "$1" = first_run ] && return
     printf ' 1 \r\nFORD\r\nTAURUS\r\n1990\r\n' >"$work/data/KELVORAN.CFG"
     # Numbers without the blanks this program writes around them: every save changes the bytes.
@@ -37,6 +41,10 @@ lay_out() {
     if [ "$1" = delete_second ]; then
         printf ' 2 \r\nFORD\r\nTAURUS\r\n1990\r\nSAAB\r\n900_\r\n1979\r\n' >"$work/data/KELVORAN.CFG"
         cp "$work/data/FORDTAUR.90" "$work/data/SAAB900_.79"
+    fi
+    if [ "$1" = save_through_link ]; then
+        mv "$work/data/FORDTAUR.90" "$work/store/FORDTAUR.90"
+        ln -s ../store/FORDTAUR.90 "$work/data/FORDTAUR.90"
     fi
 }
 
@@ -58,13 +66,31 @@ run_scenario() {
     "$scenario"
     sleep 0.3
     send Escape
-    status=$(wait_for_end run) || { send Escape; status=$(wait_for_end run); }
+    status=$(ended_with run) || { send Escape; status=$(ended_with run); }
+}
+
+# The exit status the shell shows after the end, read from the pane with its
+# wrapped rows joined: killed on a row's right side, the program leaves the
+# cursor there and the status line wraps.
+ended_with() {
+    wait_for_text "$1" "ended with status" 15 || return 1
+    tm capture-pane -p -J -t "$1" | sed -n 's/.*ended with status \([0-9]*\).*/\1/p' | head -n 1
 }
 
 snapshot() { (cd "$1" && for f in *; do [ -f "$f" ] && echo "$f $(md5sum <"$f" | cut -c1-32)"; done); }
 
+# Every car the directory lists loads: the export reads them all. Before the
+# first directory file is written there is nothing to load.
+listed_cars_load() {
+    [ -f "$work/data/KELVORAN.CFG" ] || return 0
+    (cd "$work/data" && "$program" export >/dev/null 2>"$work/export.err") && return 0
+    fail "$scenario, kill at $kill: the directory lists a car that does not load: $(cat "$work/export.err")"
+    return 1
+}
+
 kills=0
-for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update report_to_disk; do
+bad=0
+for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update report_to_disk save_through_link; do
     lay_out "$scenario"; old=$(snapshot "$work/data")
     run_scenario; new=$(snapshot "$work/data")
     [ "$old" != "$new" ] || fail "$scenario: the scenario changes some file"
@@ -84,6 +110,13 @@ for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update 
             line="$name $(md5sum <"$f" | cut -c1-32)"
             grep -qxF "$line" <<<"$old"$'\n'"$new" || { ok=0; fail "$scenario, kill at $kill: $name is neither old nor new"; }
         done
+        if [ "$scenario" = save_through_link ]; then
+            [ "$(readlink "$work/data/FORDTAUR.90")" = ../store/FORDTAUR.90 ] ||
+                { ok=0; fail "$scenario, kill at $kill: the link is not kept"; }
+            # Beside the link's target: a folder this program does not clean.
+            ls -A "$work/store" | grep -q '^\.kelvoran-' && echo "($scenario, kill at $kill: a temporary file is left beside the link's target)"
+        fi
+        listed_cars_load || ok=0
         # The next start cleans up and runs.
         tm kill-session -t run 2>/dev/null
         start_in_shell run 80 25 "$program" "$work/data"
@@ -93,10 +126,14 @@ for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update 
         else
             ok=0; fail "$scenario, kill at $kill: the next start does not run"; screen_text run
         fi
-        [ $ok = 1 ] && pass "$scenario, kill at $kill: every file old or new, the next start clean"
+        if [ $ok = 1 ]; then
+            pass "$scenario, kill at $kill: every file old or new, every listed car loads, the next start clean"
+        else
+            bad=$((bad + 1))
+        fi
     done
 done
 
 [ "$kills" -ge 10 ] || fail "only $kills kill points reached"
-echo "$kills kill points reached"
+echo "$kills kill points reached, $bad bad"
 tmux_finish "kill points"

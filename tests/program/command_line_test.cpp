@@ -173,6 +173,26 @@ TEST_F(CommandLineReport, NamesAMissingOrDamagedFile) {
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("Usage"), std::string::npos);
 }
 
+// Two costs that each fit but whose total lies beyond the money range: the car
+// file is named, not the standard output the total was going to.
+TEST_F(CommandLineReport, ATotalBeyondTheMoneyRangeNamesTheCarFile) {
+    haveCars({{"FORD", "TAURUS", "1990"}});
+    std::vector<std::string> lines = testing::linesOf(testing::carFileBytes(900));
+    lines[5] = lines[11] = " 900000000000000 ";
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    writeFile("FORDTAUR.90", bytes);
+    for (const char* kind : {"configuration", "all"}) {
+        SCOPED_TRACE(kind);
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(runCommandLine({"report", kind}), 1);
+        std::fflush(stdout);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvoran: FORDTAUR.90: damaged: Overflow\n");
+    }
+}
+
 }  // namespace
 }  // namespace kelvoran
 

@@ -39,15 +39,40 @@ TEST_F(MainMenu, KeyLineUnderTheStatusScreenAndEscapeEndsAtOnce) {
 }
 
 TEST_F(MainMenu, OrdinaryKeysGiveThreeTonesOtherExtendedKeysNothing) {
-    EXPECT_EQ(runWith({"x", "5", keys::enter, keys::backspace, keys::f2, keys::f4, keys::f6, keys::f8, keys::f10,
-                       keys::up, keys::down, keys::left, keys::escape}),
-              0);
+    // A second apart, as a user presses them: each key's tones sound whole.
+    double at = 0;
+    for (const std::string& key : {std::string("x"), std::string("5"), keys::enter, keys::backspace, keys::untypable,
+                                   keys::f2, keys::f4, keys::f6, keys::f8, keys::f10, keys::up, keys::down, keys::left,
+                                   keys::escape})
+        backend.pressAt(at += 1, key);
+    EXPECT_EQ(run(), 0);
     const double tick = 1 / 18.2;
     std::vector<RecordedTone> expected;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         for (const int hertz : {1000, 2000, 3000}) expected.push_back({hertz, tick});
     EXPECT_EQ(backend.tones, expected);
     EXPECT_EQ(row(24), rowWith({{2, menuLine}}));
+}
+
+// Keys typed ahead or pasted never wait behind the tones of the keys before:
+// the tones that would make them wait are dropped, and the last key of a paste
+// still sounds its three.
+TEST_F(MainMenu, TonesNeverDelayAKeyThatWaits) {
+    const double tick = 1 / 18.2;
+    backend.type(std::string(100, 'x'));
+    backend.press(keys::f3);
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(row(25), rowWith({{28, "{ENTER}=Edit     {ESC}=Quit"}})) << "F3 ran";
+    EXPECT_EQ(backend.monotonicSeconds(), 0) << "at once";
+    EXPECT_EQ(backend.tones, (std::vector<RecordedTone>{{1000, tick}}));
+}
+
+TEST_F(MainMenu, APasteSoundsTheFirstToneAndTheLastKeysThree) {
+    const double tick = 1 / 18.2;
+    backend.type(std::string(1000, 'x'));
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(backend.tones, (std::vector<RecordedTone>{{1000, tick}, {1000, tick}, {2000, tick}, {3000, tick}}));
+    EXPECT_NEAR(backend.monotonicSeconds(), 3 * tick, 1e-9) << "waiting for the next key after three ticks";
 }
 
 TEST_F(MainMenu, HelpThenTheStatusScreenAgain) {

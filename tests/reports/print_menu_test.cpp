@@ -51,8 +51,10 @@ TEST_F(PrintMenu, MenuLineThenEscapeLeavesWithoutRedrawing) {
 // An ordinary key sounds the tones; an extended key off the menu redraws the
 // status screen on rows 1 to 25, and the menu still takes F5 after it.
 TEST_F(PrintMenu, OtherKeysToneOrRedrawWhileTheMenuWaits) {
+    // A second apart, as a user presses them: the tones sound whole.
+    double at = 0;
     for (const auto& key : {keys::f9, std::string("x"), keys::f1, keys::up, keys::f5, std::string("q"), keys::f3})
-        backend.press(key);
+        backend.pressAt(at += 1, key);
     EXPECT_EQ(run(), -1);
     const double tick = 1 / 18.2;
     EXPECT_EQ(backend.tones, (std::vector<RecordedTone>{{1000, tick}, {2000, tick}, {3000, tick}}));

@@ -41,9 +41,9 @@ public:
         if (const int error = fails(HostCall::read)) return error;
         return HostFiles::readFile(name, bytes);
     }
-    int createTemporary(const std::string& target, std::string& name, int& fd) override {
+    int createTemporary(const std::string& target, TemporaryFile& file) override {
         if (const int error = fails(HostCall::createTemporary)) return error;
-        return HostFiles::createTemporary(target, name, fd);
+        return HostFiles::createTemporary(target, file);
     }
     int write(int fd, std::string_view bytes) override {
         if (const int error = fails(HostCall::write)) return error;

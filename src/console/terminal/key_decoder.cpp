@@ -138,6 +138,18 @@ Step ordinaryByte(unsigned char byte) {
     return key(1, std::string(1, static_cast<char>(byte)));
 }
 
+// A typed character: its code page 437 code, or the untypable key when it has
+// none. A typed glyph never becomes a control key: a pasted arrow must not act as Escape.
+Step typedCharacter(std::size_t length, char32_t character) {
+    const auto code = unicodeToCp437(character);
+    if (code && *code >= 32 && *code != 127) return key(length, std::string(1, static_cast<char>(*code)));
+    return key(length, keys::untypable);
+}
+
+// The kitty protocol names the keys without text (Shift alone, F13, media keys)
+// by codes of the private use area.
+constexpr int firstFunctionalKey = 0xE000, lastFunctionalKey = 0xF8FF;
+
 // The keypad keys of the kitty protocol, KP_0 (57399) to KP_BEGIN (57427).
 constexpr int firstKeypadKey = 57399, lastKeypadKey = 57427;
 
@@ -174,10 +186,8 @@ Step otherKey(std::size_t length, int code, int shiftedCode, int modifier) {
         code -= 'a' - 'A';
     }
     if (code >= ' ' && code < 127) return key(length, std::string(1, static_cast<char>(code)));
-    if (code >= 128 && code <= 0x10FFFF) {
-        const auto glyph = unicodeToCp437(static_cast<char32_t>(code));
-        if (glyph && *glyph >= 32 && *glyph != 127) return key(length, std::string(1, static_cast<char>(*glyph)));
-    }
+    if (code >= 128 && code <= 0x10FFFF && (code < firstFunctionalKey || code > lastFunctionalKey))
+        return typedCharacter(length, static_cast<char32_t>(code));
     return dropped(length);
 }
 
@@ -291,7 +301,7 @@ Step escapeSequence(std::string_view bytes, const std::vector<std::pair<std::str
     }
 }
 
-// One character of UTF-8, mapped to its code page 437 code when it has one.
+// One character of UTF-8.
 Step unicodeCharacter(std::string_view bytes) {
     const auto lead = static_cast<unsigned char>(bytes[0]);
     std::size_t length = 0;
@@ -311,10 +321,8 @@ Step unicodeCharacter(std::string_view bytes) {
         if ((next & 0xC0) != 0x80) return dropped(i);
         value = (value << 6) | (next & 0x3F);
     }
-    // A typed glyph never becomes a control key: a pasted arrow must not act as Escape.
-    const auto code = unicodeToCp437(value);
-    if (code && *code >= 32 && *code != 127) return key(length, std::string(1, static_cast<char>(*code)));
-    return dropped(length);
+    if (value < 0x80) return dropped(length);  // an overlong form: no character anyone typed
+    return typedCharacter(length, value);
 }
 
 Step decodeFront(std::string_view bytes, const std::vector<std::pair<std::string, std::string>>& sequences) {

@@ -29,6 +29,7 @@
 #include "console/system_clock.hpp"
 #include "console/terminal/signal_pipe.hpp"
 #include "console/terminal/terminal_keys.hpp"
+#include "console/terminal/terminal_output.hpp"
 #include "console/terminal/terminal_painter.hpp"
 
 namespace kelvoran {
@@ -43,23 +44,12 @@ constexpr int neededColumns = Screen::columns;
 constexpr std::string_view pasteMarksOn = "\x1b[?2004h";
 constexpr std::string_view pasteMarksOff = "\x1b[?2004l";
 
-// For modes ncurses has no call for: sent after what ncurses has written.
-void sendToTerminal(std::string_view text) {
-    std::fflush(stdout);
-    while (!text.empty()) {
-        const auto count = ::write(STDOUT_FILENO, text.data(), text.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return;  // a terminal that has gone takes nothing more
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-}
-
 // The ncurses screen to end when the process dies of an uncaught exception.
 SCREEN* activeScreen = nullptr;
 std::terminate_handler previousTerminate = nullptr;
 
 [[noreturn]] void restoreAndTerminate() {
-    if (activeScreen != nullptr) sendToTerminal(pasteMarksOff);
+    if (activeScreen != nullptr) writeToTerminal(pasteMarksOff);
     if (activeScreen != nullptr && !isendwin()) endwin();
     activeScreen = nullptr;
     if (previousTerminate) previousTerminate();
@@ -101,13 +91,19 @@ bool environmentSet(const char* name) {
     return value != nullptr && value[0] != '\0';
 }
 
-// KELVORAN_FULL_REPAINT makes every render repaint the whole screen: the
-// baseline that the benchmarks measure the sent bytes against.
+bool switchedOn(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0' && std::string_view(value) != "0";
+}
+
+// KELVORAN_FULL_REPAINT repaints the whole screen at every render;
+// KELVORAN_CURSES_UPDATES has ncurses send every update, the reference the
+// painter's own updates are compared with.
 PainterOptions painterOptionsFromEnvironment() {
     PainterOptions options;
     options.noColour = environmentSet("NO_COLOR");
-    const char* repaint = std::getenv("KELVORAN_FULL_REPAINT");
-    options.repaintEveryShow = repaint != nullptr && repaint[0] != '\0' && std::string_view(repaint) != "0";
+    options.repaintEveryShow = switchedOn("KELVORAN_FULL_REPAINT");
+    options.cursesUpdates = switchedOn("KELVORAN_CURSES_UPDATES");
     return options;
 }
 
@@ -144,6 +140,7 @@ struct TerminalBackend::State {
     ScreenImage model;
     bool tooSmall = false;
     bool linuxConsole = false;
+    std::string bell;  // the terminal's bell, empty where it has none
     int endingSignal = 0;
     std::vector<std::string> messages;
 };
@@ -181,15 +178,18 @@ void TerminalBackend::State::setUp() {
     curs_set(0);
     const char* term = std::getenv("TERM");
     linuxConsole = term != nullptr && std::string_view(term).starts_with("linux");
+    if (const char* bellText = tigetstr("bel"); bellText != nullptr && bellText != reinterpret_cast<const char*>(-1)) {
+        bell = bellText;
+    }
     painter = std::make_unique<TerminalPainter>(painterOptionsFromEnvironment());
     addTerminfoKeys(decoder);
     applySize();
-    sendToTerminal(pasteMarksOn);
+    writeToTerminal(pasteMarksOn);
 }
 
 TerminalBackend::State::~State() {
-    sendToTerminal(pasteMarksOff);
-    if (painter) painter->restoreCursorShape();
+    writeToTerminal(pasteMarksOff);
+    if (painter) painter->handBack();
     keypad(stdscr, FALSE);
     curs_set(1);
     endwin();
@@ -301,18 +301,21 @@ void TerminalBackend::discardKeys() {
     state_->decoder.clear();
 }
 
-void TerminalBackend::beep() { ::beep(); }
+void TerminalBackend::beep() { startTone(0, 0); }
 
 void TerminalBackend::startTone(int hertz, double seconds) {
+    std::string tone;
     if (state_->linuxConsole && hertz > 0) {
         // The Linux console sets the pitch and length of its bell.
         const long milliseconds = std::lround(std::max(seconds, 0.0) * 1000.0);
-        const std::string setting =
-            "\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" + std::to_string(milliseconds) + "]";
-        std::fflush(stdout);
-        [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, setting.data(), setting.size());
+        tone = "\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" + std::to_string(milliseconds) + "]";
     }
-    ::beep();
+    if (state_->bell.empty()) {
+        writeToTerminal(tone);
+        ::beep();  // ncurses flashes the screen where there is no bell
+        return;
+    }
+    writeToTerminal(tone + state_->bell);
 }
 
 double TerminalBackend::timeOfDay() { return systemTimeOfDay(); }

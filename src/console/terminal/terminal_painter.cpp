@@ -4,14 +4,14 @@
 #include <curses.h>
 
 #include <algorithm>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cwchar>
 #include <string>
 #include <string_view>
 
+#include "console/terminal/terminal_output.hpp"
 #include "text/cp437.hpp"
 
 namespace kelvoran {
@@ -34,17 +34,6 @@ bool knowsCursorStyles(std::string_view term) {
         if (term.starts_with(kind)) return true;
     }
     return false;
-}
-
-// For what ncurses has no call for: sent after ncurses has written its part.
-void sendToTerminal(const std::string& text) {
-    std::fflush(stdout);
-    std::size_t sent = 0;
-    while (sent < text.size()) {
-        const auto count = ::write(STDOUT_FILENO, text.data() + sent, text.size() - sent);
-        if (count <= 0) return;  // a terminal that has gone takes nothing more
-        sent += static_cast<std::size_t>(count);
-    }
 }
 
 constexpr int lightBackground = 7;
@@ -76,11 +65,23 @@ int eightColourForeground(int foreground, int background) {
 
 }  // namespace
 
-TerminalPainter::TerminalPainter(PainterOptions options) : repaintEveryShow_(options.repaintEveryShow) {
+TerminalPainter::TerminalPainter(PainterOptions options)
+    : repaintEveryShow_(options.repaintEveryShow), incremental_(!options.cursesUpdates && codes_.canMoveSafely()) {
     for (int code = 0; code < 256; ++code) {
         const auto glyph = static_cast<wchar_t>(cp437Glyph(static_cast<std::uint8_t>(code)));
         // A glyph the terminal would draw wide or not at all would shift the row.
         glyphs_[code] = ::wcwidth(glyph) == 1 ? glyph : L'?';
+        sameGlyph_[code] = static_cast<std::uint8_t>(code);
+        for (int earlier = 0; earlier < code; ++earlier) {
+            if (glyphs_[earlier] == glyphs_[code]) {
+                sameGlyph_[code] = static_cast<std::uint8_t>(earlier);
+                break;
+            }
+        }
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        const std::size_t length = std::wcrtomb(bytes, glyphs_[code], &state);
+        glyphBytes_[code] = length == static_cast<std::size_t>(-1) ? std::string("?") : std::string(bytes, length);
     }
     if (has_colors() && !options.noColour) {
         start_color();
@@ -111,11 +112,30 @@ TerminalPainter::TerminalPainter(PainterOptions options) : repaintEveryShow_(opt
 void TerminalPainter::show(const ScreenImage& image) {
     if (repaintEveryShow_) forgetDrawn();
     if (colours_ == ColourKind::none) {
-        // A new page background changes the look of every cell.
+        // A new page background changes the look of every cell (which the
+        // painter's own updates find cell by cell).
         const int page = pageBackground(image);
-        if (page != page_) drawnValid_ = false;
+        if (page != page_ && !incremental_) drawnValid_ = false;
         page_ = page;
     }
+    if (incremental_ && drawnValid_) {
+        sendUpdate(image);
+        return;
+    }
+    giveAttributesBack();
+    drawWithCurses(image);
+    if (!incremental_) return;
+    for (int row = 1; row <= Screen::rows; ++row) {
+        for (int column = 1; column <= Screen::columns; ++column) {
+            shown_[(row - 1) * Screen::columns + column - 1] = shownOf(image.at(row, column));
+        }
+    }
+    // ncurses leaves the look and the place of a hidden cursor its own way.
+    cursor_ = {};
+    lookKnown_ = false;
+}
+
+void TerminalPainter::drawWithCurses(const ScreenImage& image) {
     if (!drawnValid_) erase();
     for (int row = 1; row <= Screen::rows; ++row) {
         for (int column = 1; column <= Screen::columns; ++column) {
@@ -127,7 +147,103 @@ void TerminalPainter::show(const ScreenImage& image) {
     drawn_ = image;
     drawnValid_ = true;
     refresh();
+    sentOwn_ = false;
     if (image.cursorVisible) setCursorShape(image.blockCursor);
+}
+
+void TerminalPainter::sendUpdate(const ScreenImage& image) {
+    std::string out;
+    for (int row = 0; row < Screen::rows; ++row) sendRow(out, image, row);
+    putCursor(out, image);
+    drawn_ = image;
+    if (out.empty()) return;
+    writeToTerminal(out);
+    sentOwn_ = true;
+}
+
+void TerminalPainter::sendRow(std::string& out, const ScreenImage& image, int row) {
+    Shown* shown = &shown_[row * Screen::columns];
+    for (int column = 0; column < Screen::columns; ++column) {
+        const Shown wanted = shownOf(image.at(row + 1, column + 1));
+        if (wanted == shown[column]) continue;
+        std::string reach;
+        codes_.move(reach, cursor_, row, column);
+        // Rewriting the unchanged cells up to this one may be shorter than moving.
+        if (lookKnown_ && cursor_.row == row && cursor_.column >= 0 && cursor_.column < column) {
+            std::string again;
+            for (int between = cursor_.column; between < column && again.size() <= reach.size(); ++between) {
+                if (!(shown[between].look == look_)) again.assign(reach.size() + 1, '\0');
+                else again += glyphBytes_[shown[between].code];
+            }
+            if (again.size() <= reach.size()) reach = std::move(again);
+        }
+        // The rest of the row blank in one look: erased, where that is shorter.
+        bool blankToEnd = wanted.code == ' ' && codes_.canEraseToEnd(wanted.look);
+        int changed = 0;
+        for (int rest = column; blankToEnd && rest < Screen::columns; ++rest) {
+            const Shown restWanted = shownOf(image.at(row + 1, rest + 1));
+            blankToEnd = restWanted == wanted;
+            changed += restWanted == shown[rest] ? 0 : 1;
+        }
+        out += reach;
+        cursor_ = {row, column};
+        if (blankToEnd && changed > 3) {
+            codes_.setLook(out, lookKnown_ ? &look_ : nullptr, wanted.look);
+            look_ = wanted.look;
+            lookKnown_ = true;
+            codes_.eraseToEnd(out);
+            for (int rest = column; rest < Screen::columns; ++rest) shown[rest] = wanted;
+            return;
+        }
+        putCell(out, row, column, wanted);
+    }
+}
+
+void TerminalPainter::putCell(std::string& out, int row, int column, const Shown& wanted) {
+    codes_.setLook(out, lookKnown_ ? &look_ : nullptr, wanted.look);
+    look_ = wanted.look;
+    lookKnown_ = true;
+    out += glyphBytes_[wanted.code];
+    shown_[row * Screen::columns + column] = wanted;
+    // After the terminal's last column terminals differ in where the cursor is.
+    cursor_.column = column + 1 < COLS ? column + 1 : -1;
+}
+
+void TerminalPainter::putCursor(std::string& out, const ScreenImage& image) {
+    if (!image.cursorVisible) {
+        if (cursorVisible_ != 0) codes_.showCursor(out, false);
+        cursorVisible_ = 0;
+        return;
+    }
+    codes_.move(out, cursor_, image.cursorRow - 1, image.cursorColumn - 1);
+    cursor_ = {image.cursorRow - 1, image.cursorColumn - 1};
+    if (cursorVisible_ != 1) codes_.showCursor(out, true);
+    cursorVisible_ = 1;
+    out += cursorShape(image.blockCursor);
+}
+
+// ncurses believes the terminal is in the normal look and its cursor as it left
+// it: made true before ncurses writes again.
+void TerminalPainter::giveAttributesBack() {
+    if (!sentOwn_) return;
+    std::string out;
+    codes_.setLook(out, lookKnown_ ? &look_ : nullptr, Look{});
+    writeToTerminal(out);
+    look_ = {};
+    lookKnown_ = true;
+    if (cursorVisible_ >= 0 && cursorVisible_ != cursesCursor_) {
+        curs_set(cursorVisible_);
+        cursesCursor_ = cursorVisible_;
+    }
+    sentOwn_ = false;
+}
+
+// ncurses' give-back moves the cursor by absolute address, but ends the look
+// from where it believes it is.
+void TerminalPainter::handBack() {
+    giveAttributesBack();
+    if (cursorBlock_ >= 0) writeToTerminal(normalShape_);
+    cursorBlock_ = -1;
 }
 
 // The most common background but the light one: what a monochrome terminal
@@ -140,20 +256,35 @@ int TerminalPainter::pageBackground(const ScreenImage& image) const {
     return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 
-void TerminalPainter::drawCell(int row, int column, const Cell& cell) {
+Look TerminalPainter::lookOf(const Cell& cell) const {
     const int foreground = cell.attribute & 0x0F;
     const int background = backgroundOf(cell.attribute);
-    attr_t attributes = A_NORMAL;
-    if ((cell.attribute & 0x80) != 0) attributes |= A_BLINK;
-    int pair = 0;
+    Look look;
+    look.blink = (cell.attribute & 0x80) != 0;
     if (colours_ == ColourKind::sixteen) {
-        pair = alloc_pair(ansiColour[foreground & 7] + (foreground & 8), ansiColour[background]);
+        look.foreground = ansiColour[foreground & 7] + (foreground & 8);
+        look.background = ansiColour[background];
     } else if (colours_ == ColourKind::eight) {
-        if (foreground >= 8) attributes |= A_BOLD;
-        pair = alloc_pair(eightColourForeground(foreground, background), ansiColour[background]);
+        look.bold = foreground >= 8;
+        look.foreground = eightColourForeground(foreground, background);
+        look.background = ansiColour[background];
     } else {
-        attributes |= monochromeLook(cell.attribute, page_);
+        const attr_t mono = monochromeLook(cell.attribute, page_);
+        look.bold = (mono & A_BOLD) != 0;
+        look.reverse = (mono & A_REVERSE) != 0;
+        look.underline = (mono & A_UNDERLINE) != 0;
     }
+    return look;
+}
+
+void TerminalPainter::drawCell(int row, int column, const Cell& cell) {
+    const Look look = lookOf(cell);
+    attr_t attributes = A_NORMAL;
+    if (look.blink) attributes |= A_BLINK;
+    if (look.bold) attributes |= A_BOLD;
+    if (look.reverse) attributes |= A_REVERSE;
+    if (look.underline) attributes |= A_UNDERLINE;
+    int pair = look.foreground >= 0 ? alloc_pair(look.foreground, look.background) : 0;
     if (pair < 0) pair = 0;
     const wchar_t text[2] = {glyphs_[cell.code], L'\0'};
     cchar_t character;
@@ -171,19 +302,28 @@ void TerminalPainter::placeCursor(const ScreenImage& image) {
     if (visible != cursorVisible_) {
         curs_set(visible);
         cursorVisible_ = visible;
+        cursesCursor_ = visible;
     }
 }
 
-void TerminalPainter::setCursorShape(bool block) {
+void TerminalPainter::setCursorShape(bool block) { writeToTerminal(cursorShape(block)); }
+
+// What changes the cursor's shape, or nothing where it has it.
+std::string TerminalPainter::cursorShape(bool block) {
     const int wanted = block ? 1 : 0;
-    if (wanted == cursorBlock_) return;
-    sendToTerminal(block ? blockShape_ : underlineShape_);
+    if (wanted == cursorBlock_) return {};
     cursorBlock_ = wanted;
+    return block ? blockShape_ : underlineShape_;
 }
 
 void TerminalPainter::showSizeMessage(int rows, int columns) {
     const std::string message = "KELVORAN needs a terminal of at least 80 columns and 25 rows (this one has " +
                                 std::to_string(columns) + " x " + std::to_string(rows) + ").";
+    // ncurses no longer knows what the terminal shows: it draws all of it.
+    if (incremental_) {
+        giveAttributesBack();
+        clearok(curscr, TRUE);
+    }
     // White on black, as the PC shows it, not the terminal's own colours.
     const int pair = colours_ == ColourKind::none ? 0 : alloc_pair(COLOR_WHITE, COLOR_BLACK);
     bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(pair > 0 ? pair : 0));
@@ -203,6 +343,7 @@ void TerminalPainter::showSizeMessage(int rows, int columns) {
     }
     curs_set(0);
     cursorVisible_ = 0;
+    cursesCursor_ = 0;
     drawnValid_ = false;
     refresh();
 }
@@ -210,11 +351,6 @@ void TerminalPainter::showSizeMessage(int rows, int columns) {
 void TerminalPainter::forgetDrawn() {
     drawnValid_ = false;
     clearok(curscr, TRUE);
-}
-
-void TerminalPainter::restoreCursorShape() {
-    if (cursorBlock_ >= 0) sendToTerminal(normalShape_);
-    cursorBlock_ = -1;
 }
 
 }  // namespace kelvoran

@@ -1,13 +1,19 @@
-// Draws a screen image with ncursesw: code page 437 glyphs as Unicode, the PC
-// palette as terminal colours (or, without colours, as reverse video, bold and
-// underline), blink, and the cursor's place, visibility and shape. Sends only
-// the cells that changed since the last picture.
+// Draws a screen image on the terminal: code page 437 glyphs as Unicode, the
+// PC palette as terminal colours (or, without colours, as reverse video, bold
+// and underline), blink, and the cursor's place, visibility and shape.
+//
+// ncurses draws the first picture, every picture after a resize and the size
+// message. Between those the painter sends only the cells that changed, built
+// from the terminal's own control strings, carrying the cursor's place and the
+// look from one update to the next, each update in one write.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "console/screen_image.hpp"
+#include "console/terminal/terminal_codes.hpp"
 
 namespace kelvoran {
 
@@ -21,6 +27,7 @@ enum class ColourKind {
 struct PainterOptions {
     bool noColour = false;          // the user asked for none (NO_COLOR)
     bool repaintEveryShow = false;  // the whole screen at every show, to compare with
+    bool cursesUpdates = false;     // ncurses sends every update, as a reference to compare with
 };
 
 class TerminalPainter {
@@ -33,23 +40,51 @@ public:
     void showSizeMessage(int rows, int columns);
     // After a resize: the next show() clears the terminal and draws every cell.
     void forgetDrawn();
-    // Puts the terminal's own cursor shape back.
-    void restoreCursorShape();
+    // Before ncurses gives the terminal back: the normal look, the cursor where
+    // ncurses believes it is, and the terminal's own cursor shape.
+    void handBack();
 
 private:
+    // A cell as the terminal shows it.
+    struct Shown {
+        std::uint8_t code = ' ';  // the first code of its glyph
+        Look look;
+        bool operator==(const Shown&) const = default;
+    };
+
+    Look lookOf(const Cell& cell) const;
+    Shown shownOf(const Cell& cell) const { return {sameGlyph_[cell.code], codes_.possible(lookOf(cell))}; }
+    void drawWithCurses(const ScreenImage& image);
     void drawCell(int row, int column, const Cell& cell);
+    void sendUpdate(const ScreenImage& image);
+    void sendRow(std::string& out, const ScreenImage& image, int row);
+    void putCell(std::string& out, int row, int column, const Shown& wanted);
+    void putCursor(std::string& out, const ScreenImage& image);
+    void giveAttributesBack();
     int pageBackground(const ScreenImage& image) const;
     void placeCursor(const ScreenImage& image);
     void setCursorShape(bool block);
+    std::string cursorShape(bool block);
 
+    TerminalCodes codes_;
     std::array<wchar_t, 256> glyphs_{};
+    std::array<std::uint8_t, 256> sameGlyph_{};
+    std::array<std::string, 256> glyphBytes_{};  // in the locale's encoding, as ncurses sends them
     ColourKind colours_ = ColourKind::none;
     bool repaintEveryShow_ = false;
+    bool incremental_ = false;
     int page_ = 0;  // without colours: the background drawn plain
     std::string blockShape_, underlineShape_, normalShape_;
     ScreenImage drawn_;
     bool drawnValid_ = false;
+    // What the terminal shows, as the painter's own updates left it.
+    std::array<Shown, Screen::rows * Screen::columns> shown_{};
+    CursorPlace cursor_;
+    Look look_;
+    bool lookKnown_ = false;
+    bool sentOwn_ = false;  // bytes sent past ncurses since it last drew
     int cursorVisible_ = -1;  // as last sent; -1 unknown
+    int cursesCursor_ = -1;   // as ncurses believes it
     int cursorBlock_ = -1;
 };
 

@@ -58,8 +58,12 @@ TEST(KeyDecoder, OrdinaryBytesAndTypedUnicode) {
         {"\x03\x11\x13\x19", {"\x03", "\x11", "\x13", "\x19"}},
         {"\xc3\xa9", {"\x82"}},                // é
         {"\xe2\x94\x80\xe2\x96\x88", {"\xc4", "\xdb"}},  // ─ █
-        {"\xe2\x98\xba" "\xe2\x86\x90\xe2\x99\xaa" "q", {"q"}},  // ☺ ← ♪ are glyphs of control codes: dropped
-        {"\xe2\x82\xac" "x", {"x"}},           // € has no code: dropped
+        // Characters the program cannot take as typed: € 日 have no code, ☺ ← ♪ are glyphs of control codes.
+        {"\xe2\x82\xac" "x", {keys::untypable, "x"}},
+        {"\xe6\x97\xa5", {keys::untypable}},
+        {"\xe2\x98\xba" "\xe2\x86\x90\xe2\x99\xaa" "q", {keys::untypable, keys::untypable, keys::untypable, "q"}},
+        {"\xc3\x9cn\xc3\xaf" "c\xc3\xb8" "d\xc3\xa9", {"\x9a", "n", "\x8b", "c", keys::untypable, "d", "\x82"}},  // Ünïcødé
+        {"\xe0\x80\x8d" "y", {"y"}},           // an overlong form: dropped
         {"\xff\x80y", {"y"}},                  // not UTF-8: dropped
         {std::string("\0z", 2), {"z"}},
     };
@@ -220,7 +224,7 @@ TEST(KeyDecoder, KeyProtocolsGiveThePlainKeyTexts) {
         {"\x1b[115;7u", "\x13"},    {"\x1b[99;6u", "\x03"},    {"\x1b[120;3u", "x"},      {"\x1b[49;5u", "1"},
         {"\x1b[233u", "\x82"},      {"\x1b[13;1:2u", "\r"},    {"\x1b[57414u", "\r"},     {"\x1b[57399u", "0"},
         {"\x1b[57411u", "*"},       {"\x1b[57419u", ext(72)},  {"\x1b[57417;5u", ext(115)}, {"\x1b[57426u", ext(83)},
-        {"\x1b[97;1:1u", "a"},
+        {"\x1b[97;1:1u", "a"},      {"\x1b[8364u", keys::untypable},  {"\x1b[27;1;248~", keys::untypable},
         // modifyOtherKeys: 27 ; modifier ; code ~.
         {"\x1b[27;5;99~", "\x03"},  {"\x1b[27;2;13~", "\r"},   {"\x1b[27;5;27~", "\x1b"}, {"\x1b[27;2;9~", ext(15)},
         {"\x1b[27;5;104~", "\b"},   {"\x1b[27;2;65~", "A"},    {"\x1b[27;3;120~", "x"},
@@ -248,7 +252,7 @@ TEST(KeyDecoder, PasteTypesTheTextOfItsFirstLineAndPressesNoKey) {
         {"control bytes", "a\x03\x08\x7f\t\x11\x1b" "b", {"a", "b"}},
         {"a string", "a\x1b]0;\r\x1b\\b", {"a", "b"}},
         {"a nested start", "a\x1b[200~b", {"a", "b"}},
-        {"Unicode", "\xc3\xa9\xe2\x86\x90\xe2\x94\x80", {"\x82", "\xc4"}},
+        {"Unicode", "\xc3\xa9\xe2\x86\x90\xe2\x94\x80\xe2\x82\xac", {"\x82", keys::untypable, "\xc4", keys::untypable}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(decode(pasted(c.text) + "\x1b[A"), [&] {

@@ -1,0 +1,71 @@
+// The terminal's own control strings (from its terminfo entry, through
+// ncurses' terminfo layer) and the cheapest way to reach a cell or a look with
+// them. The painter builds its incremental updates from these.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kelvoran {
+
+// How a cell is drawn on the terminal: colours as terminal colour numbers
+// (-1 the terminal's own) and the attributes.
+struct Look {
+    int foreground = -1;
+    int background = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    bool underline = false;
+    bool operator==(const Look&) const = default;
+};
+
+// Where the terminal's cursor is, 0-based; -1 where it is not known (a column
+// after the last one has been written is not: terminals differ in where it is).
+struct CursorPlace {
+    int row = -1;
+    int column = -1;
+};
+
+class TerminalCodes {
+public:
+    // Reads the entry of the terminal ncurses was started on.
+    TerminalCodes();
+
+    // Whether updates can be built from these: the cursor can be addressed,
+    // attributes ended, and the last column written without a wrap.
+    bool canMoveSafely() const;
+    // The look without the attributes this terminal cannot show.
+    Look possible(Look look) const;
+    // Appends the fewest bytes the terminal offers to go from `from` to the cell.
+    void move(std::string& out, CursorPlace from, int row, int column) const;
+    // Appends what turns the look `from` (unknown: nullptr) into `to`.
+    void setLook(std::string& out, const Look* from, const Look& to) const;
+    // Erases from the cursor to the end of its row in the current look, where
+    // the terminal can do it so that the cells come out as blanks of `look`.
+    bool canEraseToEnd(const Look& look) const;
+    void eraseToEnd(std::string& out) const;
+    void showCursor(std::string& out, bool visible) const;
+
+private:
+    std::string columnMove(int fromColumn, int toColumn) const;
+
+    const char* cup_;
+    const char* hpa_;
+    const char* vpa_;
+    const char* cuf_;
+    const char* cub_;
+    const char* cuu_;
+    const char* cud_;
+    std::string carriageReturn_, lineFeed_, right_, left_, up_;
+    bool lineFeedReturns_ = false;  // the tty turns a line feed into CR LF
+    std::string normal_, colourReset_, underlineOff_;
+    std::string bold_, blink_, reverse_, underline_;
+    const char* foreground_;
+    const char* background_;
+    std::string eraseLine_;
+    bool backgroundErase_ = false;
+    std::string visible_, invisible_;
+};
+
+}  // namespace kelvoran
