@@ -1,5 +1,6 @@
 #include "files/history_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -72,6 +73,17 @@ private:
     bool tooLong_ = false;
 };
 
+// Empty, or digits with four decimals. The cost ends the record: a line cut
+// within it, and ended by the next append, shows itself by its decimals.
+bool isCost(std::string_view cost) {
+    if (cost.empty()) return true;
+    if (cost.starts_with('-')) cost.remove_prefix(1);
+    const std::size_t point = cost.find('.');
+    if (point == 0 || point == std::string_view::npos || cost.size() - point != 5) return false;
+    return std::all_of(cost.begin(), cost.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); }) &&
+           cost.find('.', point + 1) == std::string_view::npos;
+}
+
 }  // namespace
 
 std::vector<std::string> HistoryRecord::fields() const {
@@ -79,7 +91,7 @@ std::vector<std::string> HistoryRecord::fields() const {
 }
 
 std::optional<HistoryRecord> HistoryRecord::fromFields(std::vector<std::string>&& f) {
-    if (f.size() != columnCount) return std::nullopt;
+    if (f.size() != columnCount || !isCost(f[11])) return std::nullopt;
     return HistoryRecord{std::move(f[0]), std::move(f[1]), std::move(f[2]),  std::move(f[3]),
                          std::move(f[4]), std::move(f[5]), std::move(f[6]),  std::move(f[7]),
                          std::move(f[8]), std::move(f[9]), std::move(f[10]), std::move(f[11])};

@@ -42,7 +42,8 @@ struct HistoryRecord {
     std::string cost;  // 12.5000
 
     std::vector<std::string> fields() const;
-    // None unless there are exactly as many fields as columns.
+    // None unless there are exactly as many fields as columns and the cost
+    // that ends the record is whole (empty or with its four decimals).
     static std::optional<HistoryRecord> fromFields(std::vector<std::string>&& fields);
     // The mileage as a number; none when it is empty or not a 32-bit one.
     std::optional<std::int32_t> mileageValue() const;
@@ -68,8 +69,9 @@ std::string historyFileIn(HostFiles& files);
 void appendHistory(HostFiles& files, const std::vector<HistoryRecord>& records);
 
 // Each record of the history in file order, with its line (without the line
-// end). Lines with the wrong number of fields, or cut short, are no records
-// and are skipped. False when there is no history; HistoryError when it cannot
+// end). Lines with the wrong number of fields, or cut short (a quote left
+// open, a cost without its decimals, no line end), are no records and are
+// skipped. False when there is no history; HistoryError when it cannot
 // be read or is not a history.
 using HistoryVisit = std::function<void(const HistoryRecord& record, std::string_view line)>;
 bool readHistory(HostFiles& files, const HistoryVisit& visit);

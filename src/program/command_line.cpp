@@ -8,11 +8,14 @@
 
 #include "console/headless_backend.hpp"
 #include "directory/car_file.hpp"
+#include "directory/car_history.hpp"
 #include "directory/directory_file.hpp"
 #include "directory/mileage_entry.hpp"
 #include "errors/errors.hpp"
 #include "files/host_files.hpp"
 #include "files/output_stream.hpp"
+#include "program/due_command.hpp"
+#include "program/history_command.hpp"
 #include "program/schedule_export.hpp"
 #include "reports/report_destination.hpp"
 #include "reports/report_frame.hpp"
@@ -31,8 +34,13 @@ constexpr const char* usage =
     "       kelvoran report KIND [--car N] [--mileage M]\n"
     "                                a report as the report file holds it; KIND is\n"
     "                                extended, configuration, overdue or all\n"
-    "       kelvoran export [--car N]\n"
-    "                                the schedule of car N, or of every car, as CSV\n"
+    "       kelvoran export [--car N] [--history]\n"
+    "                                the schedule of car N, or of every car, as CSV;\n"
+    "                                with --history, the records of the history\n"
+    "       kelvoran history [--car N] [--item K] [--csv]\n"
+    "                                the history of car N or every car, oldest first\n"
+    "       kelvoran due [--within MILES] [--car N]\n"
+    "                                the items overdue (status 1) or due within MILES\n"
     "       kelvoran --help | --version\n"
     "The data files are in the current directory.\n";
 
@@ -114,7 +122,19 @@ int chosenCar(ProgramContext& program, std::optional<int> car) {
     return car.value_or(0);
 }
 
-int exportCommand(const std::vector<std::string>& arguments) {
+// Takes the flag out of the arguments; true when it was there.
+bool flag(std::vector<std::string>& arguments, const std::string& name) {
+    const auto found = std::find(arguments.begin() + 1, arguments.end(), name);
+    if (found == arguments.end()) return false;
+    arguments.erase(found);
+    return true;
+}
+
+int exportCommand(std::vector<std::string> arguments) {
+    if (flag(arguments, "--history")) {
+        requireOnly(arguments, {"--car"});
+        return historyCommand({option(arguments, "--car"), std::nullopt, true});
+    }
     requireOnly(arguments, {"--car"});
     const std::optional<int> car = option(arguments, "--car");
     try {
@@ -126,6 +146,17 @@ int exportCommand(const std::vector<std::string>& arguments) {
         });
     } catch (const std::out_of_range& error) {
         return fail(error.what());
+    }
+}
+
+// The car's latest odometer reading in the history, 0 when it has none; a
+// history that cannot be read leaves the report at the last known mileage.
+std::int32_t odometerReading(ProgramContext& program) {
+    try {
+        return latestOdometer(program.files, historyCarFile(program)).value_or(0);
+    } catch (const HistoryError& error) {
+        fail(std::string(error.what()) + "; the report is at the last known mileage");
+        return 0;
     }
 }
 
@@ -152,7 +183,7 @@ int reportCommand(const std::vector<std::string>& arguments) {
             const DirectoryEntry& entry = state.entry(chosenCar(program, car.value_or(1)));
             state.car = {entry.make, entry.model, entry.year};
             loadCarFile(program);
-            setCurrentMileage(state, mileage.value_or(0));
+            setCurrentMileage(state, mileage.value_or(odometerReading(program)));
             CurrentCar named = state.car;
             state.reportDestination = reportFileName(carFileName(named));
             file = standardOutput;
@@ -181,6 +212,16 @@ std::optional<int> runCommandLine(const std::vector<std::string>& arguments) {
         }
         if (command == "export") return exportCommand(arguments);
         if (command == "report") return reportCommand(arguments);
+        if (command == "history") {
+            std::vector<std::string> options = arguments;
+            const bool csv = flag(options, "--csv");
+            requireOnly(options, {"--car", "--item"});
+            return historyCommand({option(options, "--car"), option(options, "--item"), csv});
+        }
+        if (command == "due") {
+            requireOnly(arguments, {"--within", "--car"});
+            return dueCommand({option(arguments, "--within"), option(arguments, "--car")});
+        }
     } catch (const UsageError&) {
     }
     std::fputs(usage, stderr);
