@@ -40,7 +40,7 @@ bool isHeader(std::string_view line) {
 }
 
 [[noreturn]] void raiseNotHistory(const std::string& name) {
-    throw HistoryError(name + ": damaged: its first line is not the header " + std::string(historyHeader));
+    throw HistoryError(name + ": damaged: its first line is not the header");
 }
 
 // Splits the blocks into lines; a last line without its LF is cut and dropped.
