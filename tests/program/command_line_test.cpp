@@ -134,6 +134,8 @@ protected:
         const std::string name = car == "1" ? "FORDTAUR.RPT" : "SAAB900_.RPT";
         const std::string bytes = readFile(name);
         std::filesystem::remove(name);
+        // The reading typed here would be the command's default mileage.
+        std::filesystem::remove("HISTORY.CSV");
         return bytes;
     }
 };
