@@ -25,6 +25,9 @@ public:
     virtual bool waitForKey(std::optional<double> timeoutSeconds) = 0;
     // Drops every key typed so far.
     virtual void discardKeys() = 0;
+    // Blocks until the device's descriptor has one of the poll events or the
+    // time passes; true when it has. Keys typed meanwhile stay waiting.
+    virtual bool waitForDevice(int fd, short events, double seconds) = 0;
 
     virtual void beep() = 0;
     // Starts a tone and returns at once; the console keeps successive tones apart.

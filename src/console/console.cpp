@@ -36,6 +36,11 @@ void Console::sleep(double seconds) {
     if (seconds > 0) backend_.sleepSeconds(seconds);
 }
 
+bool Console::waitForDevice(int fd, short events, double seconds) {
+    backend_.present(screen_);
+    return backend_.waitForDevice(fd, events, seconds);
+}
+
 void Console::beep() { backend_.beep(); }
 
 // A tone waits for the one before to end, but never while a key waits: that

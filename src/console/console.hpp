@@ -7,12 +7,13 @@
 
 #include "console/backend.hpp"
 #include "console/screen.hpp"
+#include "files/device_wait.hpp"
 
 namespace kelvoran {
 
 // The program renders only here, as it is about to wait (waitKey, waitForKey,
 // sleep, a tone after a tone): screens draw into the model and never repaint.
-class Console {
+class Console : public DeviceWait {
 public:
     explicit Console(Backend& backend);
     Console(const Console&) = delete;
@@ -29,6 +30,8 @@ public:
     bool waitForKey(double seconds);
     // Renders, then sleeps.
     void sleep(double seconds);
+    // Renders, then waits for a device (the printer) as the backend does.
+    bool waitForDevice(int fd, short events, double seconds) override;
 
     void beep();
     // Duration in ticks of the 18.2-per-second clock. Waits for the tone before

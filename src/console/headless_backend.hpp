@@ -13,6 +13,7 @@ public:
     // Nothing can answer: a wait for a key is a fault of the caller.
     bool waitForKey(std::optional<double> timeoutSeconds) override;
     void discardKeys() override {}
+    bool waitForDevice(int fd, short events, double seconds) override;
     void beep() override {}
     void startTone(int, double) override {}
     double timeOfDay() override;

@@ -106,9 +106,16 @@ void Channels::attach(int number, std::unique_ptr<ChannelTarget> target) {
 
 void Channels::close(int number) {
     requireNumber(number);
-    // The channel is closed whatever its completion reports.
-    const std::unique_ptr<Slot> slot = std::move(slots_[number]);
-    if (slot) slot->target->finish();
+    if (!slots_[number]) return;
+    try {
+        slots_[number]->target->finish();
+    } catch (const RunError& error) {
+        // The channel is closed whatever its completion reports, but for a
+        // printer fault: the printer keeps its job, and the retried close sends it.
+        if (error.number() != err::deviceFault) slots_[number].reset();
+        throw;
+    }
+    slots_[number].reset();
 }
 
 void Channels::discard(int number) {

@@ -32,7 +32,8 @@ public:
     void open(std::string_view name, int number, ChannelMode mode);
     // Opens a writing channel on a target of the caller's (no file name).
     void attach(int number, std::unique_ptr<ChannelTarget> target);
-    // Finishes the channel (a written disk file replaces the old one); not open: nothing.
+    // Finishes the channel (a written disk file replaces the old one); not open:
+    // nothing. A printer fault (25) leaves it open, for the close to be retried.
     void close(int number);
     // Drops the channel without finishing it; quiet, for leaving a step that failed.
     void discard(int number);

@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,12 +13,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 
 #include "errors/errors.hpp"
+#include "files/device_wait.hpp"
 
 extern char** environ;
 
@@ -194,6 +198,20 @@ int HostFiles::write(int fd, std::string_view bytes) {
     return 0;
 }
 
+int HostFiles::writeNow(int fd, std::string_view bytes, std::size_t& taken) {
+    const SigpipeHeld held;
+    taken = 0;
+    for (;;) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put >= 0) {
+            taken = static_cast<std::size_t>(put);
+            return taken > 0 || bytes.empty() ? 0 : EAGAIN;
+        }
+        if (errno == EWOULDBLOCK) return EAGAIN;
+        if (errno != EINTR) return errno;
+    }
+}
+
 int HostFiles::sync(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 int HostFiles::close(int fd) { return ::close(fd) == 0 ? 0 : errno; }
@@ -213,7 +231,7 @@ int HostFiles::rename(const std::string& from, const std::string& to) {
 int HostFiles::remove(const std::string& name) { return ::unlink(name.c_str()) == 0 ? 0 : errno; }
 
 int HostFiles::openAppend(const std::string& path, int& fd) {
-    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     return fd < 0 ? errno : 0;
 }
 
@@ -295,7 +313,9 @@ int HostFiles::spawnSpooler(const std::string& command, int& fd, pid_t& pid) {
     sigaddset(&pipeOnly, SIGPIPE);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &pipeOnly);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A group of its own, so that stopping it stops whatever it started too.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     std::string program = command;
     char* argv[] = {program.data(), nullptr};
     const int error = ::posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv, environ);
@@ -306,8 +326,16 @@ int HostFiles::spawnSpooler(const std::string& command, int& fd, pid_t& pid) {
         ::close(ends[1]);
         return error;
     }
+    // The spooler's end stays blocking; ours waits in the program's own waits.
+    ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
     fd = ends[1];
     return 0;
+}
+
+int HostFiles::watchSpooler(pid_t pid, int& fd) {
+    // The call itself: the C library's declaration of it lacks C linkage here.
+    fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));  // close-on-exec
+    return fd < 0 ? errno : 0;
 }
 
 int HostFiles::waitSpooler(pid_t pid) {
@@ -316,6 +344,35 @@ int HostFiles::waitSpooler(pid_t pid) {
         if (errno != EINTR) return errno;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : EIO;
+}
+
+void HostFiles::stopSpooler(pid_t pid) {
+    ::killpg(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+namespace {
+
+class PlainDeviceWait final : public DeviceWait {
+public:
+    bool waitForDevice(int fd, short events, double seconds) override {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        pollfd watched{fd, events, 0};
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const int ready = ::poll(&watched, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+            if (ready > 0) return true;
+            if (ready == 0 || errno != EINTR) return false;
+        }
+    }
+};
+
+}  // namespace
+
+DeviceWait& plainDeviceWait() {
+    static PlainDeviceWait wait;
+    return wait;
 }
 
 HostFiles& systemHostFiles() {

@@ -44,13 +44,18 @@ public:
     virtual int createTemporary(const std::string& target, TemporaryFile& file);
     // All of bytes, or the errno of the first failure.
     virtual int write(int fd, std::string_view bytes);
+    // As much of bytes as a non-blocking descriptor takes now, counted in taken;
+    // EAGAIN when it takes nothing now, or the errno of a failure.
+    virtual int writeNow(int fd, std::string_view bytes, std::size_t& taken);
     virtual int sync(int fd);
     virtual int close(int fd);
     // Replaces to by from, then syncs the directory that holds to.
     virtual int rename(const std::string& from, const std::string& to);
     virtual int remove(const std::string& name);
-    // For appending, created when missing; any path.
+    // For appending, created when missing; any path. Never waits: a FIFO that
+    // nobody reads gives ENXIO, and fd takes bytes without blocking (writeNow).
     virtual int openAppend(const std::string& path, int& fd);
+<<<<<<< HEAD
     // Appends whole records to a line file in one write, then syncs it. A new
     // or empty file gets firstLine before them; a last line left without its
     // LF (a write cut short) is ended first, so that it stays a line of its
@@ -62,9 +67,19 @@ public:
     virtual int readBlocks(const std::string& name, const std::function<bool(std::string_view)>& consume);
     // Starts command (looked up in PATH, no shell) with its standard input on a
     // pipe whose writing end is fd, its output discarded.
+=======
+    // Starts command (looked up in PATH, no shell) in a process group of its
+    // own, with its standard input on a pipe whose writing end is fd (taking
+    // bytes without blocking), its output discarded.
+>>>>>>> main
     virtual int spawnSpooler(const std::string& command, int& fd, pid_t& pid);
+    // A descriptor that becomes readable once the spooler has ended.
+    virtual int watchSpooler(pid_t pid, int& fd);
     // Waits for the spooler; its non-zero exit status is reported as EIO.
     virtual int waitSpooler(pid_t pid);
+    // Kills the spooler and everything it started, so that nothing of its job
+    // is printed, and reaps it.
+    virtual void stopSpooler(pid_t pid);
     // Removes the temporary files that an earlier run, killed while it saved,
     // left behind: only names of the program's own temporary pattern.
     virtual void removeLeftTemporaries();

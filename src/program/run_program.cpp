@@ -1,7 +1,6 @@
 #include "program/run_program.hpp"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "files/host_files.hpp"
@@ -11,6 +10,7 @@
 #include "directory/add_car.hpp"
 #include "directory/directory_file.hpp"
 #include "directory/directory_screen.hpp"
+#include "program/command_line.hpp"
 #include "program/main_menu.hpp"
 #include "reports/printer_dialogue.hpp"
 
@@ -30,9 +30,7 @@ int runWithLastGuard(ProgramContext& program, const std::function<void()>& body)
 std::optional<DataLock> claimDataDirectory(HostFiles& files) {
     DataLock lock;
     if (lock.outcome() == DataLock::Outcome::busy) {
-        std::error_code error;
-        std::string directory = std::filesystem::current_path(error).string();
-        if (error) directory = ".";
+        const std::string directory = dataDirectoryName();
         std::string holder;
         if (lock.holder() > 0) holder = " (process " + std::to_string(lock.holder()) + ")";
         std::fprintf(stderr, "kelvoran: the data in %s is in use by another kelvoran%s\n", directory.c_str(),

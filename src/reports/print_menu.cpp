@@ -39,8 +39,9 @@ void runReports(ProgramContext& program, const std::vector<Report>& reports, std
         retrying(program, printerRecovery, [&] { channels.open(destination, reportChannel, ChannelMode::writing); });
         OpenChannel channel(channels, reportChannel);
         for (const Report report : reports) report(program);
-        // A spooler that refuses the job says so only here: the dialogue then
-        // tells the user, and the closed channel has nothing left to send.
+        // A spooler that failed, refused the job or did not finish it says so
+        // only here: the dialogue tells the user, and the retried close hands
+        // the whole job to a new spooler.
         retrying(program, printerRecovery, [&] { channel.close(); });
     } catch (const PrinterGivenUp&) {
     }

@@ -112,18 +112,22 @@ TEST_F(SpoolerTest, SpoolerFailuresRaiseDeviceFault) {
     EXPECT_EQ(runErrorOf([&] { noSpooler.open("LPT1", 1, ChannelMode::writing); }), err::deviceFault);
     EXPECT_FALSE(noSpooler.isOpen(1));
 
-    // A spooler that goes away breaks the pipe; the program carries on.
+    // A spooler that goes away breaks the pipe; the job's end says so.
     spooler("exit 0");
     Channels gone(screen_, files_, printer_);
     gone.open("LPT1", 1, ChannelMode::writing);
-    EXPECT_EQ(runErrorOf([&] { gone.write(1, std::string(1 << 20, 'x')); }), err::deviceFault);
-    gone.close(1);
+    gone.write(1, std::string(1 << 20, 'x'));
+    EXPECT_EQ(runErrorOf([&] { gone.close(1); }), err::deviceFault);
+    gone.discard(1);
 
     spooler("cat > /dev/null; exit 3");
     Channels refusing(screen_, files_, printer_);
     refusing.open("LPT1", 1, ChannelMode::writing);
     refusing.write(1, "x");
     EXPECT_EQ(runErrorOf([&] { refusing.close(1); }), err::deviceFault);
+    EXPECT_TRUE(refusing.isOpen(1));
+    EXPECT_EQ(runErrorOf([&] { refusing.close(1); }), err::deviceFault);
+    refusing.discard(1);
     EXPECT_FALSE(refusing.isOpen(1));
 }
 

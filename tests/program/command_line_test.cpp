@@ -4,6 +4,9 @@
 
 #include <csignal>
 
+#include <algorithm>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,21 +54,126 @@ protected:
     testing::DataDirectory directory;
 };
 
-TEST_F(CommandLine, HelpVersionAndUsage) {
+// Arguments, and the status and the output they must give.
+struct Form {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out, err;
+};
+
+const std::string tryHelp = "Try 'kelvoran --help' for more information.\n";
+
+// Every form of the options, accepted and refused: its status, its standard
+// output and its standard error; no form changes a file.
+TEST_F(CommandLine, OptionForms) {
     EXPECT_EQ(runCommandLine({}), std::nullopt);
-    const Outcome help = run({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Usage: kelvoran"), std::string::npos);
-    EXPECT_EQ(help.err, "");
-    const Outcome version = run({"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("kelvoran ", 0), 0u);
-    for (const std::vector<std::string>& wrong :
-         {std::vector<std::string>{"--bogus"}, {"export", "--car"}, {"export", "--car", "x"}, {"export", "--cat", "1"}}) {
-        const Outcome outcome = run(wrong);
-        EXPECT_EQ(outcome.status, 2) << wrong.back();
-        EXPECT_EQ(outcome.out, "");
-        EXPECT_NE(outcome.err.find("Usage: kelvoran"), std::string::npos);
+    const auto before = files();
+    const std::string help = run({"--help"}).out;
+    const std::string reportHelp = run({"report", "--help"}).out;
+    const std::string exportHelp = run({"export", "--help"}).out;
+    const std::string version = run({"--version"}).out;
+    const std::string everyCar = run({"export"}).out;
+    const std::string secondCar = run({"export", "--car", "2"}).out;
+    const std::string overdue = run({"report", "overdue", "--car", "2", "--mileage", "5000"}).out;
+    EXPECT_EQ(help.rfind("Usage: kelvoran [OPTION]...\n", 0), 0u);
+    EXPECT_EQ(reportHelp.rfind("Usage: kelvoran report [OPTION]... KIND\n", 0), 0u);
+    EXPECT_EQ(exportHelp.rfind("Usage: kelvoran export [OPTION]...\n", 0), 0u);
+    EXPECT_TRUE(std::regex_match(version, std::regex("kelvoran [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version;
+    ASSERT_EQ(testing::linesOf(secondCar).size(), 18u);
+    ASSERT_GT(overdue.size(), 500u);
+
+    const Form forms[] = {
+        {{"-h"}, 0, help, ""},
+        {{"--he"}, 0, help, ""},
+        {{"-V"}, 0, version, ""},
+        {{"--vers"}, 0, version, ""},
+        {{"report", "all", "-h"}, 0, reportHelp, ""},
+        {{"--help", "report"}, 0, reportHelp, ""},
+        {{"report", "--help", "weekly", "--bogus=1"}, 2, "", "kelvoran: unrecognized option '--bogus=1'\n" + tryHelp},
+        {{"report", "--version"}, 0, version, ""},
+        {{"export", "-V"}, 0, version, ""},
+        {{"export", "--car=2"}, 0, secondCar, ""},
+        {{"export", "--ca", "2"}, 0, secondCar, ""},
+        {{"export", "--car", "1", "--car", "2"}, 0, secondCar, ""},
+        {{"export", "--"}, 0, everyCar, ""},
+        {{"--", "export"}, 0, everyCar, ""},
+        {{"report", "--car=2", "overdue", "--mileage=5000"}, 0, overdue, ""},
+        {{"report", "--mileage", "5000", "--car", "2", "--", "overdue"}, 0, overdue, ""},
+        {{"--bogus"}, 2, "", "kelvoran: unrecognized option '--bogus'\n" + tryHelp},
+        {{"--bogus", "--help"}, 2, "", "kelvoran: unrecognized option '--bogus'\n" + tryHelp},
+        {{"-x"}, 2, "", "kelvoran: invalid option -- 'x'\n" + tryHelp},
+        {{"--help=1"}, 2, "", "kelvoran: option '--help' doesn't allow an argument\n" + tryHelp},
+        {{"--car", "2", "export"}, 2, "", "kelvoran: unrecognized option '--car'\n" + tryHelp},
+        {{"-d"}, 2, "", "kelvoran: option requires an argument -- 'd'\n" + tryHelp},
+        {{"--data-dir"}, 2, "", "kelvoran: option '--data-dir' requires an argument\n" + tryHelp},
+        {{"reports"}, 2, "", "kelvoran: unknown command 'reports'\n" + tryHelp},
+        {{"export", "--car"}, 2, "", "kelvoran: option '--car' requires an argument\n" + tryHelp},
+        {{"export", "--car", "x"}, 2, "", "kelvoran: invalid number 'x' for '--car'\n" + tryHelp},
+        {{"export", "--car="}, 2, "", "kelvoran: invalid number '' for '--car'\n" + tryHelp},
+        {{"export", "--car", "99999999999"}, 2, "", "kelvoran: invalid number '99999999999' for '--car'\n" + tryHelp},
+        {{"export", "--cat", "1"}, 2, "", "kelvoran: unrecognized option '--cat'\n" + tryHelp},
+        {{"export", "--mileage", "1"}, 2, "", "kelvoran: unrecognized option '--mileage'\n" + tryHelp},
+        {{"export", "2"}, 2, "", "kelvoran: extra operand '2'\n" + tryHelp},
+        {{"export", "--", "--car"}, 2, "", "kelvoran: extra operand '--car'\n" + tryHelp},
+        {{"report"}, 2, "", "kelvoran: missing KIND after 'report'\n" + tryHelp},
+        {{"report", "--car", "1"}, 2, "", "kelvoran: missing KIND after 'report'\n" + tryHelp},
+        {{"report", "weekly"}, 2, "",
+         "kelvoran: unknown report kind 'weekly' (extended, configuration, overdue or all)\n" + tryHelp},
+        {{"report", "all", "overdue"}, 2, "", "kelvoran: extra operand 'overdue'\n" + tryHelp},
+        {{"report", "all", "--mileage", "5k"}, 2, "", "kelvoran: invalid number '5k' for '--mileage'\n" + tryHelp},
+    };
+    for (const Form& form : forms) {
+        std::string shown;
+        for (const std::string& argument : form.arguments) shown += " " + argument;
+        SCOPED_TRACE("kelvoran" + shown);
+        const Outcome outcome = run(form.arguments);
+        EXPECT_EQ(outcome.status, form.status);
+        EXPECT_EQ(outcome.out, form.out);
+        EXPECT_EQ(outcome.err, form.err);
+    }
+    EXPECT_EQ(files(), before);
+}
+
+// The program's help lists every command and option on a line of its own, the
+// exit statuses and where to read more; a command's help lists its options.
+TEST_F(CommandLine, HelpListsEveryCommandAndOption) {
+    const std::string help = run({"--help"}).out;
+    const std::vector<std::string> programLines = {
+        "  -d, --data-dir=DIR    data files in DIR (default: the current directory)",
+        "  -h, --help            show this help (after a command: its own) and exit",
+        "  -V, --version         show the version and exit",
+        "  report KIND           a report on standard output, as in the report file",
+        "      --car=N           for entry N of the directory (default 1)",
+        "      --mileage=M       at mileage M (default: the last known mileage)",
+        "  export                the schedules as CSV (UTF-8, CR LF) on standard output",
+        "      --car=N           of entry N of the directory only (default: every car)",
+        "Exit status:",
+        "  2      wrong arguments, or a data directory that cannot be entered",
+        "  255    an error ended the screen program (its message stays in the terminal)",
+    };
+    const auto linesOf = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+    const std::vector<std::string> lines = linesOf(help);
+    for (const std::string& line : programLines) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+    EXPECT_NE(help.find("man kelvoran"), std::string::npos);
+    EXPECT_NE(help.find("README.md"), std::string::npos);
+
+    const std::string reportHelp = run({"report", "--help"}).out;
+    const std::vector<std::string> reportLines = linesOf(reportHelp);
+    // The report's own options and the options every command takes.
+    for (const std::string& line : {programLines[4], programLines[5], programLines[0], programLines[2]}) {
+        EXPECT_NE(std::find(reportLines.begin(), reportLines.end(), line), reportLines.end()) << line;
+    }
+    EXPECT_NE(reportHelp.find("KIND is extended, configuration, overdue or all.\n"), std::string::npos);
+    EXPECT_EQ(run({"export", "--help"}).out.find("--mileage"), std::string::npos);
+    for (const std::string& text : {help, reportHelp}) {
+        for (const std::string& line : linesOf(text)) EXPECT_LE(line.size(), 79u) << line;
     }
 }
 
@@ -107,6 +215,75 @@ TEST_F(CommandLine, MissingOrDamagedFilesAreNamed) {
     EXPECT_EQ(noDirectory.status, 1);
     EXPECT_EQ(noDirectory.err, "kelvoran: KELVORAN.CFG: not found\n");
     EXPECT_EQ(noDirectory.out, "");
+}
+
+// --data-dir, in each of its forms, before or after the command, makes every
+// command read the data there, whatever the current directory; messages name
+// the directory's files. A directory that cannot be entered is one line, status 2.
+TEST_F(CommandLine, DataDirectory) {
+    const std::string data = directory.path().string();
+    const std::string everyCar = run({"export"}).out;
+    const std::string overdue = run({"report", "overdue", "--mileage", "5000"}).out;
+    EXPECT_TRUE(std::filesystem::equivalent(dataDirectoryName(), data));
+    testing::DataDirectory elsewhere;
+    const std::vector<std::vector<std::string>> exports = {
+        {"-d", data, "export"}, {"-d" + data, "export"}, {"--data-dir", data, "export"},
+        {"--data-dir=" + data, "export"}, {"export", "-d", data}, {"--data=" + data, "export", "--data-dir", data},
+    };
+    for (const std::vector<std::string>& arguments : exports) {
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        std::filesystem::current_path(elsewhere.path());
+        const Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out, everyCar);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(dataDirectoryName(), data);
+    }
+    std::filesystem::current_path(elsewhere.path());
+    EXPECT_EQ(run({"report", "overdue", "--data-dir", data, "--mileage", "5000"}).out, overdue);
+    // Relative to the current directory; and the screen program enters it too.
+    std::filesystem::current_path(directory.path().parent_path());
+    EXPECT_EQ(run({"-d", directory.path().filename(), "export"}).out, everyCar);
+    std::filesystem::current_path(elsewhere.path());
+    EXPECT_EQ(runCommandLine({"--data-dir", data}), std::nullopt);
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), data));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+
+    std::filesystem::remove(directory.path() / "FORDTAUR.90");
+    for (const std::string& given : {data, data + "/"}) {
+        const Outcome missing = run({"-d", given, "export"});
+        EXPECT_EQ(missing.status, 1);
+        EXPECT_EQ(missing.err, "kelvoran: " + data + "/FORDTAUR.90: not found\n");
+    }
+
+    std::filesystem::current_path(elsewhere.path());
+    const std::string none = data + "/none", file = data + "/SAAB900_.79";
+    const Form refused[] = {
+        {{"-d", none, "export"}, 2, "", "kelvoran: the data directory '" + none + "' does not exist\n"},
+        {{"-d", none}, 2, "", "kelvoran: the data directory '" + none + "' does not exist\n"},
+        {{"report", "all", "--data-dir", file}, 2, "", "kelvoran: the data directory '" + file + "' is not a directory\n"},
+        {{"-d", ""}, 2, "", "kelvoran: the data directory '' does not exist\n"},
+        {{"-d", none, "--help"}, 0, run({"--help"}).out, ""},
+    };
+    for (const Form& form : refused) {
+        SCOPED_TRACE(form.arguments[1]);
+        const Outcome outcome = run(form.arguments);
+        EXPECT_EQ(outcome.status, form.status);
+        EXPECT_EQ(outcome.out, form.out);
+        EXPECT_EQ(outcome.err, form.err);
+        EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), elsewhere.path()));
+    }
+}
+
+// A car file's name on standard error is UTF-8, converted from code page 437
+// as the export converts its texts.
+TEST_F(CommandLine, CarFileNamesInMessagesAreUtf8) {
+    writeFile("KELVORAN.CFG", testing::directoryBytes({{"M\x9aLL", "Caf\x90", "1987"}}));
+    const Outcome missing = run({"export"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "kelvoran: M\xc3\x9cLLCAF\xc3\x89.87: not found\n");
+    writeFile("M\x9aLLCAF\x90.87", testing::carFileBytes(1500).substr(0, 100));
+    EXPECT_EQ(run({"report", "all"}).err, "kelvoran: M\xc3\x9cLLCAF\xc3\x89.87: damaged: Input past end of file\n");
 }
 
 }  // namespace
@@ -172,7 +349,9 @@ TEST_F(CommandLineReport, NamesAMissingOrDamagedFile) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvoran: FORDTAUR.90: damaged: Input past end of file\n");
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(runCommandLine({"report", "weekly"}), 2);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Usage"), std::string::npos);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kelvoran: unknown report kind 'weekly' (extended, configuration, overdue or all)\n"
+              "Try 'kelvoran --help' for more information.\n");
 }
 
 // Two costs that each fit but whose total lies beyond the money range: the car
@@ -217,7 +396,8 @@ int statusWithOutputOn(int fd, const std::vector<std::string>& arguments) {
 }
 
 // A report into a pipe whose reader has gone ends quietly, as a program ended by
-// the broken pipe does; a full disk is named as standard output's. The export too.
+// the broken pipe does; a full disk is named as standard output's. The export,
+// the help and the version too.
 TEST_F(CommandLine, AReportIntoAClosedPipeOrAFullDisk) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
@@ -225,6 +405,7 @@ TEST_F(CommandLine, AReportIntoAClosedPipeOrAFullDisk) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(statusWithOutputOn(ends[1], {"report", "all"}), 128 + SIGPIPE);
     EXPECT_EQ(statusWithOutputOn(ends[1], {"export"}), 128 + SIGPIPE);
+    EXPECT_EQ(statusWithOutputOn(ends[1], {"--help"}), 128 + SIGPIPE);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     ::close(ends[1]);
 
@@ -233,9 +414,13 @@ TEST_F(CommandLine, AReportIntoAClosedPipeOrAFullDisk) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(statusWithOutputOn(full, {"report", "all"}), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvoran: standard output: Disk full\n");
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(statusWithOutputOn(full, {"export"}), 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvoran: standard output: Disk full\n");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"export"}, {"--help"}, {"--version"}, {"report", "--help"}, {"export", "-V"}}) {
+        SCOPED_TRACE(arguments.back());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(statusWithOutputOn(full, arguments), 1);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvoran: standard output: Disk full\n");
+    }
     ::close(full);
 }
 

@@ -1,6 +1,15 @@
 // The printer dialogue in a whole run: the sliding message and its hold, a
-// printer that comes online, a step that faults and is printed again, and
-// Escape giving the printer up.
+// printer that comes online, a step that faults and is printed again, Escape
+// giving the printer up, a printer that takes nothing, a spooler that refuses
+// a job, and a signal while the printer is waited for.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
 #include "program/run_program.hpp"
 #include "reports/printer_dialogue.hpp"
 
@@ -170,6 +179,163 @@ TEST_F(PrinterDialogue, GivingUpElsewhereStopsWithTheFault) {
     EXPECT_EQ(runWithLastGuard(program, [&] { retrying(program, printerRecovery, [] { raiseError(err::deviceFault); }); }), 0);
     EXPECT_TRUE(screenShows(" 25 in line 0 "));
     EXPECT_TRUE(screenShows("STOP in module KELVORAN"));
+}
+
+// A spooler run by a shell script in the test's directory; the printer's
+// stalls are short, so that a test waits only a moment for one.
+class StalledPrinter : public PrinterDialogue {
+protected:
+    ~StalledPrinter() override {
+        if (reader_ >= 0) ::close(reader_);
+    }
+    PrinterSettings spooler(const std::string& body) {
+        testing::writeFile("spooler", "#!/bin/sh\n" + body + "\n");
+        std::filesystem::permissions("spooler", std::filesystem::perms(0755));
+        return stalling({std::nullopt, (directory.path() / "spooler").string()});
+    }
+    PrinterSettings fifo(bool full) {
+        EXPECT_EQ(::mkfifo("printer.fifo", 0600), 0);
+        if (full) {
+            reader_ = ::open("printer.fifo", O_RDONLY | O_NONBLOCK);
+            const int writer = ::open("printer.fifo", O_WRONLY | O_NONBLOCK);
+            const std::string block(4096, 'f');
+            while (::write(writer, block.data(), block.size()) > 0) {
+            }
+            ::close(writer);
+        }
+        return stalling({(directory.path() / "printer.fifo").string()});
+    }
+    static PrinterSettings stalling(PrinterSettings settings) {
+        settings.stallSeconds = stall;
+        return settings;
+    }
+    int runWith(const PrinterSettings& settings) {
+        ProgramContext printing(console, host, settings);
+        try {
+            return runProgram(printing);
+        } catch (const KeysExhausted&) {
+            return -1;
+        }
+    }
+    // The report set as a printer file gets it, on the car as the run left it.
+    std::string printedToAFile(std::initializer_list<void (*)(ProgramContext&)> reports) {
+        std::string bytes;
+        for (const auto report : reports) bytes += reportOn(report, printer);
+        return bytes;
+    }
+    // The first frame that shows the printing message, and the dialogue's first.
+    std::size_t frameWith(const std::string& row24) const {
+        const auto& all = backend.frames;
+        return std::find_if(all.begin(), all.end(), [&](const Frame& f) { return f.row(24) == row24; }) - all.begin();
+    }
+
+    static constexpr double stall = 0.2;
+    // Past the welcome screen and the stall: the key answers the dialogue.
+    static constexpr double keyAfter = 4.0;
+    const std::string printingRow = rowWith({{22, "Printing report to the printer . . ."}});
+    int reader_ = -1;
+};
+
+// A spooler that refuses the first job, before reading it or after, or that
+// breaks off in the middle of a step, brings the dialogue at the end of the
+// job; once it takes jobs, a key sends it the whole report set again, so that
+// the job it takes holds every report, and every step of it, once.
+TEST_F(StalledPrinter, ARefusedReportSetGoesWholeToTheSpoolerOnceItTakesJobs) {
+    const struct {
+        const char* what;
+        const char* refusal;  // of the first spooler; the next ones take the job
+        const char* faultOn;
+    } cases[] = {
+        {"refused before reading", "exit 1", ""},
+        {"refused after reading", "cat > /dev/null; exit 1", ""},
+        {"broken off after the part name of a row", "cat > spooled.out", " 100000 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("refused");
+        backend.frames.clear();
+        haveCarOnDisk();
+        pressAll({keys::f9, keys::f9, "p"});
+        backend.pressAt(backend.monotonicSeconds() + keyAfter, "k");
+        host.faultOn = c.faultOn;
+        EXPECT_EQ(runWith(spooler(std::string("if [ -e refused ]; then cat > spooled.out; else : > refused; ") +
+                                  c.refusal + "; fi")),
+                  -1);
+        EXPECT_TRUE(host.faultOn.empty());
+        EXPECT_FALSE(dialogueFrames().empty());
+        EXPECT_EQ(row(24), mainKeyRow);
+        EXPECT_EQ(testing::readFile("spooled.out"),
+                  printedToAFile({extendedReport, configurationReport, overdueReport}));
+    }
+}
+
+// A printer that takes nothing brings the dialogue: a FIFO that nobody reads at
+// once, a full one and a spooler that never ends after the stall, while
+// "Printing report to the printer" shows. Escape gives it up; no spooler is
+// left running.
+TEST_F(StalledPrinter, APrinterThatTakesNothingBringsTheDialogue) {
+    const struct {
+        const char* what;
+        std::function<PrinterSettings()> printer;
+        bool stalls;
+    } cases[] = {
+        {"a FIFO that nobody reads", [&] { return fifo(false); }, false},
+        {"a FIFO whose reader never reads", [&] { return fifo(true); }, true},
+        {"a spooler that never ends", [&] { return spooler("cat > /dev/null; exec sleep 600"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("printer.fifo");
+        backend.frames.clear();
+        const double start = backend.monotonicSeconds();
+        haveCarOnDisk();
+        pressAll({keys::f9, keys::f7, "p"});
+        backend.pressAt(start + keyAfter, keys::escape);
+        EXPECT_EQ(runWith(c.printer()), -1);
+
+        const std::size_t dialogue = frameWith(slideRow(1));
+        ASSERT_LT(dialogue, backend.frames.size());
+        const Frame& first = backend.frames[dialogue];
+        ASSERT_GT(dialogue, 0u);
+        if (c.stalls) {
+            const std::size_t printing = frameWith(printingRow);
+            ASSERT_EQ(printing, dialogue - 1);
+            EXPECT_NEAR(first.at - backend.frames[printing].at, stall, 0.01);
+        } else {
+            EXPECT_EQ(first.at, backend.frames[dialogue - 1].at) << "no wait before the dialogue";
+        }
+        EXPECT_EQ(row(24), mainKeyRow);
+        if (host.spooler > 0) {
+            EXPECT_NE(::kill(host.spooler, 0), 0) << "the spooler is stopped";
+        }
+    }
+}
+
+// A signal during a wait for the printer ends the run at once with its status;
+// the spooler is stopped and no file changes.
+TEST_F(StalledPrinter, ASignalDuringAWaitForThePrinterEndsTheRun) {
+    const struct {
+        const char* what;
+        std::function<PrinterSettings()> printer;
+    } cases[] = {
+        {"a FIFO whose reader never reads", [&] { return fifo(true); }},
+        {"a spooler that never ends", [&] { return spooler("cat > /dev/null; exec sleep 600"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("printer.fifo");
+        haveCarOnDisk();
+        const std::string carFile = testing::readFile("FORDTAUR.90");
+        pressAll({keys::f9, keys::f7, "p"});
+        backend.signalInWait = SIGTERM;
+        EXPECT_EQ(runWith(c.printer()), 128 + SIGTERM);
+        EXPECT_EQ(backend.signalInWait, 0) << "the wait was reached";
+        EXPECT_EQ(row(24), printingRow);
+        EXPECT_EQ(testing::readFile("FORDTAUR.90"), carFile);
+        if (host.spooler > 0) {
+            EXPECT_NE(::kill(host.spooler, 0), 0) << "the spooler is stopped";
+        }
+    }
 }
 
 // The dialogue alone, on a program that has not started.

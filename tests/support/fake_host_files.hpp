@@ -14,7 +14,8 @@
 
 namespace kelvoran::testing {
 
-enum class HostCall { list, read, createTemporary, write, sync, close, rename, remove, openAppend, spawn, wait, appendRecords, readBlocks };
+// write covers writeNow too: both put bytes on a descriptor.
+enum class HostCall { list, read, createTemporary, write, sync, close, rename, remove, openAppend, spawn, watch, wait, appendRecords, readBlocks };
 
 class FakeHostFiles : public HostFiles {
 public:
@@ -32,6 +33,7 @@ public:
     double onlineAt = 0;
     // The next write of exactly these bytes fails with EIO, and this is cleared.
     std::string faultOn;
+    pid_t spooler = -1;  // the last spooler started
 
     int listDirectory(std::vector<std::string>& names) override {
         if (const int error = fails(HostCall::list)) return error;
@@ -52,6 +54,15 @@ public:
             return EIO;
         }
         return HostFiles::write(fd, bytes);
+    }
+    int writeNow(int fd, std::string_view bytes, std::size_t& taken) override {
+        taken = 0;
+        if (const int error = fails(HostCall::write)) return error;
+        if (!faultOn.empty() && bytes == faultOn) {
+            faultOn.clear();
+            return EIO;
+        }
+        return HostFiles::writeNow(fd, bytes, taken);
     }
     int sync(int fd) override {
         if (const int error = fails(HostCall::sync)) return error;
@@ -86,7 +97,13 @@ public:
     }
     int spawnSpooler(const std::string& command, int& fd, pid_t& pid) override {
         if (const int error = fails(HostCall::spawn)) return error;
-        return HostFiles::spawnSpooler(command, fd, pid);
+        const int error = HostFiles::spawnSpooler(command, fd, pid);
+        if (error == 0) spooler = pid;
+        return error;
+    }
+    int watchSpooler(pid_t pid, int& fd) override {
+        if (const int error = fails(HostCall::watch)) return error;
+        return HostFiles::watchSpooler(pid, fd);
     }
     int waitSpooler(pid_t pid) override {
         // A failed wait still reaps the spooler, as a failed close releases its descriptor.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "errors/errors.hpp"
+#include "files/device_wait.hpp"
 #include "support/row_text.hpp"
 
 namespace kelvoran {
@@ -51,6 +54,13 @@ bool MemoryBackend::waitForKey(std::optional<double> timeoutSeconds) {
 void MemoryBackend::discardKeys() {
     ++discards;
     while (!keys_.empty() && keys_.front().at <= clock_) keys_.pop_front();
+}
+
+bool MemoryBackend::waitForDevice(int fd, short events, double seconds) {
+    if (signalInWait != 0) throw ProgramEnd{128 + std::exchange(signalInWait, 0)};
+    if (plainDeviceWait().waitForDevice(fd, events, seconds)) return true;
+    clock_ += seconds;
+    return false;
 }
 
 double MemoryBackend::timeOfDay() { return std::fmod(midnightOffset + clock_, 86400.0); }

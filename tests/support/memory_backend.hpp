@@ -47,6 +47,11 @@ public:
     std::string pollKey() override;
     bool waitForKey(std::optional<double> timeoutSeconds) override;
     void discardKeys() override;
+    // A real wait for the device; the clock moves on by the time given when it
+    // was not ready. A signal set in signalInWait ends the program from there
+    // instead, as the terminal's waits do.
+    bool waitForDevice(int fd, short events, double seconds) override;
+    int signalInWait = 0;
     void beep() override { ++beeps; }
     void startTone(int hertz, double seconds) override { tones.push_back({hertz, seconds}); }
     double timeOfDay() override;

@@ -127,7 +127,7 @@ struct TerminalBackend::State {
     State& operator=(const State&) = delete;
 
     void setUp();
-    void pump(int timeoutMilliseconds);
+    bool pump(int timeoutMilliseconds, pollfd device = {-1, 0, 0});
     void handleSignals();
     void readKeys();
     void applySize();
@@ -198,14 +198,16 @@ TerminalBackend::State::~State() {
     if (previousTerminate) std::set_terminate(previousTerminate);
 }
 
-void TerminalBackend::State::pump(int timeoutMilliseconds) {
-    pollfd watched[2] = {{signals.descriptor(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    const int ready = ::poll(watched, 2, timeoutMilliseconds);
+// Also watches a device when given one; true when it is ready.
+bool TerminalBackend::State::pump(int timeoutMilliseconds, pollfd device) {
+    pollfd watched[3] = {{signals.descriptor(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}, device};
+    const int ready = ::poll(watched, 3, timeoutMilliseconds);
     handleSignals();
     if (ready > 0 && watched[1].revents != 0) readKeys();
     decoder.advance(monotonicNow());
     // Keys typed while the size message hides the screen never act on it.
     if (tooSmall) decoder.dropKeys();
+    return ready > 0 && watched[2].revents != 0;
 }
 
 void TerminalBackend::State::handleSignals() {
@@ -299,6 +301,14 @@ bool TerminalBackend::waitForKey(std::optional<double> timeoutSeconds) {
 void TerminalBackend::discardKeys() {
     state_->pump(0);
     state_->decoder.clear();
+}
+
+bool TerminalBackend::waitForDevice(int fd, short events, double seconds) {
+    const double end = monotonicNow() + seconds;
+    for (double now = monotonicNow();; now = monotonicNow()) {
+        if (state_->pump(millisecondsUntil(end, now), {fd, events, 0})) return true;
+        if (monotonicNow() >= end) return false;
+    }
 }
 
 void TerminalBackend::beep() { startTone(0, 0); }

@@ -25,6 +25,7 @@ public:
     std::string pollKey() override;
     bool waitForKey(std::optional<double> timeoutSeconds) override;
     void discardKeys() override;
+    bool waitForDevice(int fd, short events, double seconds) override;
     void beep() override;
     void startTone(int hertz, double seconds) override;
     double timeOfDay() override;
