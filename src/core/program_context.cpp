@@ -2,11 +2,6 @@
 
 namespace kelvoran {
 
-<<<<<<< HEAD
-ProgramContext::ProgramContext(Console& programConsole, HostFiles& hostFiles, PrinterSettings printer)
-    : console(programConsole), screen(programConsole.screen()), files(hostFiles),
-      channels(screen, hostFiles, std::move(printer)) {}
-=======
 namespace {
 
 // The printer waits as the program does: the screen shown, the signals heard.
@@ -17,10 +12,10 @@ PrinterSettings waitingOn(Console& console, PrinterSettings printer) {
 
 }  // namespace
 
-ProgramContext::ProgramContext(Console& programConsole, HostFiles& files, PrinterSettings printer)
+ProgramContext::ProgramContext(Console& programConsole, HostFiles& hostFiles, PrinterSettings printer)
     : console(programConsole),
       screen(programConsole.screen()),
-      channels(screen, files, waitingOn(programConsole, std::move(printer))) {}
->>>>>>> main
+      files(hostFiles),
+      channels(screen, hostFiles, waitingOn(programConsole, std::move(printer))) {}
 
 }  // namespace kelvoran

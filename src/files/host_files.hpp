@@ -55,7 +55,6 @@ public:
     // For appending, created when missing; any path. Never waits: a FIFO that
     // nobody reads gives ENXIO, and fd takes bytes without blocking (writeNow).
     virtual int openAppend(const std::string& path, int& fd);
-<<<<<<< HEAD
     // Appends whole records to a line file in one write, then syncs it. A new
     // or empty file gets firstLine before them; a last line left without its
     // LF (a write cut short) is ended first, so that it stays a line of its
@@ -65,13 +64,9 @@ public:
     // The content of a regular file (links followed) handed to consume block by
     // block, without a limit on its size, until consume returns false.
     virtual int readBlocks(const std::string& name, const std::function<bool(std::string_view)>& consume);
-    // Starts command (looked up in PATH, no shell) with its standard input on a
-    // pipe whose writing end is fd, its output discarded.
-=======
     // Starts command (looked up in PATH, no shell) in a process group of its
     // own, with its standard input on a pipe whose writing end is fd (taking
     // bytes without blocking), its output discarded.
->>>>>>> main
     virtual int spawnSpooler(const std::string& command, int& fd, pid_t& pid);
     // A descriptor that becomes readable once the spooler has ended.
     virtual int watchSpooler(pid_t pid, int& fd);

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "console/cp437.hpp"
 #include "console/headless_backend.hpp"
 #include "directory/car_file.hpp"
 #include "directory/car_history.hpp"
@@ -24,6 +23,7 @@
 #include "program/due_command.hpp"
 #include "program/history_command.hpp"
 #include "program/schedule_export.hpp"
+#include "text/cp437.hpp"
 #include "reports/report_destination.hpp"
 #include "reports/report_frame.hpp"
 #include "reports/reports.hpp"
@@ -36,24 +36,7 @@ namespace kelvoran {
 
 namespace {
 
-<<<<<<< HEAD
-constexpr const char* usage =
-    "Usage: kelvoran                 keep the maintenance schedule of up to ten cars\n"
-    "       kelvoran report KIND [--car N] [--mileage M]\n"
-    "                                a report as the report file holds it; KIND is\n"
-    "                                extended, configuration, overdue or all\n"
-    "       kelvoran export [--car N] [--history]\n"
-    "                                the schedule of car N, or of every car, as CSV;\n"
-    "                                with --history, the records of the history\n"
-    "       kelvoran history [--car N] [--item K] [--csv]\n"
-    "                                the history of car N or every car, oldest first\n"
-    "       kelvoran due [--within MILES] [--car N]\n"
-    "                                the items overdue (status 1) or due within MILES\n"
-    "       kelvoran --help | --version\n"
-    "The data files are in the current directory.\n";
-=======
 constexpr const char* standardOutput = "standard output";
->>>>>>> main
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "kelvoran: %s\n", message.c_str());
@@ -84,6 +67,17 @@ std::vector<Report> reportsNamed(const std::string& kind) {
     throw UsageError{"unknown report kind '" + kind + "' (extended, configuration, overdue or all)"};
 }
 
+// The car's latest odometer reading in the history, 0 when it has none; a
+// history that cannot be read leaves the report at the last known mileage.
+std::int32_t odometerReading(ProgramContext& program) {
+    try {
+        return latestOdometer(program.files, historyCarFile(program)).value_or(0);
+    } catch (const HistoryError& error) {
+        fail(std::string(error.what()) + "; the report is at the last known mileage");
+        return 0;
+    }
+}
+
 // The bytes the Disk destination writes into the report file, on standard
 // output instead, for the chosen car at the given mileage.
 int runReport(const CommandArguments& arguments) {
@@ -95,7 +89,7 @@ int runReport(const CommandArguments& arguments) {
         const DirectoryEntry& entry = state.entry(chosenCar(program, car.value_or(1)));
         state.car = {entry.make, entry.model, entry.year};
         loadCarFile(program);
-        setCurrentMileage(state, mileage.value_or(0));
+        setCurrentMileage(state, mileage.value_or(odometerReading(program)));
         CurrentCar named = state.car;
         state.reportDestination = reportFileName(carFileName(named));
         file = standardOutput;
@@ -107,6 +101,7 @@ int runReport(const CommandArguments& arguments) {
 
 int runExport(const CommandArguments& arguments) {
     const std::optional<int> car = arguments.number("car");
+    if (arguments.flag("history")) return historyCommand({car, std::nullopt, true});
     return withData([&](ProgramContext& program, std::string& file) {
         const std::string csv = exportSchedules(program, chosenCar(program, car));
         file = standardOutput;
@@ -120,18 +115,39 @@ const Command reportCommand{
     "a report on standard output, as in the report file",
     {"KIND is extended, configuration, overdue or all"},
     {{"car", OptionValue::number, "N", "for entry N of the directory (default 1)"},
-     {"mileage", OptionValue::number, "M", "at mileage M (default: the last known mileage)"}},
+     {"mileage", OptionValue::number, "M", "at mileage M (default: the latest odometer reading)"}},
     runReport};
 
 const Command exportCommand{
     "export", "", 0,
     "the schedules as CSV (UTF-8, CR LF) on standard output",
     {},
-    {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"}},
+    {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"},
+     {"history", OptionValue::none, nullptr, "the records of the history instead (HISTORY.CSV)"}},
     runExport};
 
+const Command historyCommandLine{
+    "history", "", 0,
+    "the history, oldest first, as a table (UTF-8, LF)",
+    {},
+    {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"},
+     {"item", OptionValue::number, "K", "of item K (1 to 17) only"},
+     {"csv", OptionValue::none, nullptr, "as the lines of HISTORY.CSV, with its header"}},
+    [](const CommandArguments& arguments) {
+        return historyCommand({arguments.number("car"), arguments.number("item"), arguments.flag("csv")});
+    }};
+
+const Command dueCommandLine{
+    "due", "", 0,
+    "the items overdue at the latest known mileage, for cron",
+    {"exit status 1 when an item is overdue, 0 when none is,",
+     "2 for wrong arguments or a missing or damaged file"},
+    {{"within", OptionValue::number, "MILES", "and the items due within MILES"},
+     {"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"}},
+    [](const CommandArguments& arguments) { return dueCommand({arguments.number("within"), arguments.number("car")}); }};
+
 // Every command, in the order of the help; a new one is a line here.
-const Command* const commands[] = {&reportCommand, &exportCommand};
+const Command* const commands[] = {&reportCommand, &exportCommand, &historyCommandLine, &dueCommandLine};
 
 // --- Help ---------------------------------------------------------------------
 
@@ -417,112 +433,6 @@ int chosenCar(ProgramContext& program, std::optional<int> car) {
     return car.value_or(0);
 }
 
-<<<<<<< HEAD
-// Takes the flag out of the arguments; true when it was there.
-bool flag(std::vector<std::string>& arguments, const std::string& name) {
-    const auto found = std::find(arguments.begin() + 1, arguments.end(), name);
-    if (found == arguments.end()) return false;
-    arguments.erase(found);
-    return true;
-}
-
-int exportCommand(std::vector<std::string> arguments) {
-    if (flag(arguments, "--history")) {
-        requireOnly(arguments, {"--car"});
-        return historyCommand({option(arguments, "--car"), std::nullopt, true});
-    }
-    requireOnly(arguments, {"--car"});
-    const std::optional<int> car = option(arguments, "--car");
-    try {
-        return withData([&](ProgramContext& program, std::string& file) {
-            const std::string csv = exportSchedules(program, chosenCar(program, car));
-            file = standardOutput;
-            std::fflush(stdout);
-            OutputStream(systemHostFiles(), 1).write(csv, false);
-        });
-    } catch (const std::out_of_range& error) {
-        return fail(error.what());
-    }
-}
-
-// The car's latest odometer reading in the history, 0 when it has none; a
-// history that cannot be read leaves the report at the last known mileage.
-std::int32_t odometerReading(ProgramContext& program) {
-    try {
-        return latestOdometer(program.files, historyCarFile(program)).value_or(0);
-    } catch (const HistoryError& error) {
-        fail(std::string(error.what()) + "; the report is at the last known mileage");
-        return 0;
-    }
-}
-
-std::vector<Report> reportsNamed(const std::string& kind) {
-    if (kind == "extended") return {extendedReport};
-    if (kind == "configuration") return {configurationReport};
-    if (kind == "overdue") return {overdueReport};
-    if (kind == "all") return allReports;
-    throw UsageError{};
-}
-
-// The bytes the Disk destination writes into the report file, on standard
-// output instead, for the chosen car at the given mileage.
-int reportCommand(const std::vector<std::string>& arguments) {
-    if (arguments.size() < 2) throw UsageError{};
-    const std::vector<Report> reports = reportsNamed(arguments[1]);
-    const std::vector<std::string> options(arguments.begin() + 1, arguments.end());
-    requireOnly(options, {"--car", "--mileage"});
-    const std::optional<int> car = option(options, "--car");
-    const std::optional<int> mileage = option(options, "--mileage");
-    try {
-        return withData([&](ProgramContext& program, std::string& file) {
-            ProgramState& state = program.state;
-            const DirectoryEntry& entry = state.entry(chosenCar(program, car.value_or(1)));
-            state.car = {entry.make, entry.model, entry.year};
-            loadCarFile(program);
-            setCurrentMileage(state, mileage.value_or(odometerReading(program)));
-            CurrentCar named = state.car;
-            state.reportDestination = reportFileName(carFileName(named));
-            file = standardOutput;
-            program.channels.attach(reportChannel, std::make_unique<OutputStream>(systemHostFiles(), 1));
-            for (const Report report : reports) report(program);
-            program.channels.close(reportChannel);
-        });
-    } catch (const std::out_of_range& error) {
-        return fail(error.what());
-    }
-}
-
-}  // namespace
-
-std::optional<int> runCommandLine(const std::vector<std::string>& arguments) {
-    if (arguments.empty()) return std::nullopt;
-    const std::string& command = arguments.front();
-    try {
-        if (command == "--help" || command == "-h") {
-            std::fputs(usage, stdout);
-            return 0;
-        }
-        if (command == "--version") {
-            std::printf("kelvoran %s\n", KELVORAN_VERSION);
-            return 0;
-        }
-        if (command == "export") return exportCommand(arguments);
-        if (command == "report") return reportCommand(arguments);
-        if (command == "history") {
-            std::vector<std::string> options = arguments;
-            const bool csv = flag(options, "--csv");
-            requireOnly(options, {"--car", "--item"});
-            return historyCommand({option(options, "--car"), option(options, "--item"), csv});
-        }
-        if (command == "due") {
-            requireOnly(arguments, {"--within", "--car"});
-            return dueCommand({option(arguments, "--within"), option(arguments, "--car")});
-        }
-    } catch (const UsageError&) {
-    }
-    std::fputs(usage, stderr);
-    return 2;
-=======
 std::string dataDirectoryName() {
     if (givenDataDirectory()) return *givenDataDirectory();
     std::error_code error;
@@ -535,7 +445,6 @@ std::string dataFileName(std::string_view name) {
     if (!givenDataDirectory()) return shown;
     const std::string& directory = *givenDataDirectory();
     return directory + (directory.empty() || directory.back() == '/' ? "" : "/") + shown;
->>>>>>> main
 }
 
 }  // namespace kelvoran

@@ -72,13 +72,13 @@ int historyCommand(const HistoryOptions& options) {
         } catch (const RunError& error) {
             return commandFailure(std::string(directoryFileName) + ": " +
                                       (error.number() == err::fileNotFound ? "not found" : "damaged: " + errorMessage(error.number())),
-                                  2);
+                                  1);
         }
         const int count = program.state.directory.count;
         if (*options.car < 1 || *options.car > count)
             return commandFailure("there is no car " + std::to_string(*options.car) + " in the directory (it lists " +
                                       std::to_string(count) + ")",
-                                  2);
+                                  1);
         const DirectoryEntry& entry = program.state.entry(*options.car);
         CurrentCar car{entry.make, entry.model, entry.year};
         carFile = cp437ToUtf8(carFileName(car));
@@ -96,7 +96,7 @@ int historyCommand(const HistoryOptions& options) {
                 records.push_back(record);
         });
     } catch (const HistoryError& error) {
-        return commandFailure(error.what(), 2);
+        return commandFailure(error.what(), 1);
     }
     try {
         std::fflush(stdout);
@@ -104,7 +104,7 @@ int historyCommand(const HistoryOptions& options) {
     } catch (const OutputClosed&) {
         return 128 + SIGPIPE;
     } catch (const RunError& error) {
-        return commandFailure("standard output: " + errorMessage(error.number()), 2);
+        return commandFailure("standard output: " + errorMessage(error.number()), 1);
     }
     return 0;
 }

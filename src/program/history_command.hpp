@@ -12,8 +12,9 @@ struct HistoryOptions {
     bool csv = false;
 };
 
-// The exit status: 0, or 2 for an option out of range or a file that is
-// missing (only the directory, and only with a car), damaged or unreadable.
+// The exit status, as the other commands': 0; 1 for a car the directory does
+// not list or a file that is missing (the directory, read only for a car),
+// damaged or unreadable; 2 for an item out of range.
 int historyCommand(const HistoryOptions& options);
 
 }  // namespace kelvoran

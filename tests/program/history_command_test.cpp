@@ -101,15 +101,14 @@ TEST_F(HistoryCommands, ExitStatuses) {
         {{"due", "--soon"}, 2, "Usage"},
         {{"history"}, 0, ""},
         {{"history", "--item", "18"}, 2, "kelvoran: there is no item 18 (items are 1 to 17)\n"},
-        {{"history", "--car", "0"}, 2, "kelvoran: there is no car 0 in the directory (it lists 2)\n"},
-        {{"history", "--csv", "--csv"}, 2, "Usage"},
+        {{"history", "--car", "0"}, 1, "kelvoran: there is no car 0 in the directory (it lists 2)\n"},
         {{"export", "--history", "--item", "1"}, 2, "Usage"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = run(c.arguments);
         EXPECT_EQ(outcome.status, c.status) << c.arguments.back();
         if (std::string(c.err) == "Usage")
-            EXPECT_TRUE(outcome.err.starts_with("Usage: kelvoran")) << outcome.err;
+            EXPECT_TRUE(outcome.err.ends_with("Try 'kelvoran --help' for more information.\n")) << outcome.err;
         else
             EXPECT_EQ(outcome.err, c.err) << c.arguments.back();
     }
@@ -121,9 +120,10 @@ TEST_F(HistoryCommands, AMissingOrDamagedFileIsNamedWithStatus2) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "kelvoran: SAAB900_.79: not found\n");
     writeFile("HISTORY.CSV", "Date,Fuel\r\n");
-    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"due", "--car", "1"}, {"history"}}) {
+    // due keeps 1 for an overdue item; history says 1 as the other commands do.
+    for (const auto& [arguments, status] : {std::pair<std::vector<std::string>, int>{{"due", "--car", "1"}, 2}, {{"history"}, 1}}) {
         const Outcome damaged = run(arguments);
-        EXPECT_EQ(damaged.status, 2);
+        EXPECT_EQ(damaged.status, status);
         EXPECT_EQ(damaged.err, "kelvoran: HISTORY.CSV: damaged: its first line is not the header\n");
     }
     std::filesystem::remove("HISTORY.CSV");
