@@ -42,7 +42,7 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
         showStatusScreen(program);
         break;
     case scan::f5:
-        updateSelection(program);
+        updateSelection(program, historyCarFile(program));
         saveCarFile(program);  // also when nothing was updated
         if (recordSavedServices(program)) showStatusScreen(program);
         break;
