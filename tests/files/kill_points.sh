@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Kills the program with SIGKILL at each save point (the sync and the rename of
-# every file it replaces, the removal of a deleted car's file) and checks that
-# every data file then holds its old or its new content, whole, that every car
+# every file it replaces, the removal of a deleted car's file, and the append to
+# the history: before its write and before its sync) and checks that every data
+# file then holds its old or its new content, whole, that the history holds the
+# first of the records a whole run appends and reads back, that every car
 # the directory lists still has its file, and that the next start removes the
 # temporary files and runs normally. Ends with the count of kill points reached
 # and of those that left bad data.
@@ -54,8 +56,11 @@ run_scenario() {
     local kill=${1:-}
     local launcher="$work/launch.sh"
     if [ -n "$kill" ]; then
-        printf '#!/bin/sh\nexec strace -f -o /dev/null -e trace=%s -e inject=%s:signal=SIGKILL:when=%s "%s"\n' \
-            "${kill%%:*}" "${kill%%:*}" "${kill#*:}" "$program" >"$launcher"
+        # call@FILE:N: the Nth call on that file only (strace -P).
+        local call=${kill%%:*} only=""
+        case $call in *@*) only="-P $work/data/${call#*@}"; call=${call%%@*} ;; esac
+        printf '#!/bin/sh\nexec strace -f -o /dev/null %s -e trace=%s -e inject=%s:signal=SIGKILL:when=%s "%s"\n' \
+            "$only" "$call" "$call" "${kill#*:}" "$program" >"$launcher"
     else
         printf '#!/bin/sh\nexec "%s"\n' "$program" >"$launcher"
     fi
@@ -77,7 +82,21 @@ ended_with() {
     tm capture-pane -p -J -t "$1" | sed -n 's/.*ended with status \([0-9]*\).*/\1/p' | head -n 1
 }
 
-snapshot() { (cd "$1" && for f in *; do [ -f "$f" ] && echo "$f $(md5sum <"$f" | cut -c1-32)"; done); }
+snapshot() { (cd "$1" && for f in *; do [ -f "$f" ] && [ "$f" != HISTORY.CSV ] && echo "$f $(md5sum <"$f" | cut -c1-32)"; done); }
+
+# The history's records without the moment they were recorded, which differs from run to run.
+history_records() { (cd "$work/data" && "$program" history --csv | cut -d, -f2-); }
+
+# The history reads, and holds the first records of a whole run: an append is
+# there whole or not at all, and none is ever rewritten.
+history_is_a_beginning() {
+    [ -e "$work/data/HISTORY.CSV" ] || return 0
+    local got
+    got=$(history_records) || { fail "$scenario, kill at $kill: the history does not read"; return 1; }
+    [ "${whole_history#"$got"}" != "$whole_history" ] || [ "$got" = "$whole_history" ] && return 0
+    fail "$scenario, kill at $kill: the history is not a beginning of a whole run's: $got"
+    return 1
+}
 
 # Every car the directory lists loads: the export reads them all. Before the
 # first directory file is written there is nothing to load.
@@ -92,9 +111,9 @@ kills=0
 bad=0
 for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update report_to_disk save_through_link; do
     lay_out "$scenario"; old=$(snapshot "$work/data")
-    run_scenario; new=$(snapshot "$work/data")
+    run_scenario; new=$(snapshot "$work/data"); whole_history=$(history_records)
     [ "$old" != "$new" ] || fail "$scenario: the scenario changes some file"
-    for kill in fsync:1 fsync:2 rename:1 rename:2 unlink:1; do
+    for kill in fsync:1 fsync:2 rename:1 rename:2 unlink:1 write@HISTORY.CSV:1 pread64@HISTORY.CSV:1 fsync@HISTORY.CSV:1; do
         lay_out "$scenario"
         run_scenario "$kill"
         if [ "$status" != 137 ]; then
@@ -106,7 +125,7 @@ for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update 
         for f in "$work/data"/* "$work/data"/.kelvoran-*; do
             [ -f "$f" ] || continue
             name=$(basename "$f")
-            case $name in .kelvoran-*) continue ;; esac
+            case $name in .kelvoran-* | HISTORY.CSV) continue ;; esac
             line="$name $(md5sum <"$f" | cut -c1-32)"
             grep -qxF "$line" <<<"$old"$'\n'"$new" || { ok=0; fail "$scenario, kill at $kill: $name is neither old nor new"; }
         done
@@ -117,6 +136,7 @@ for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update 
             ls -A "$work/store" | grep -q '^\.kelvoran-' && echo "($scenario, kill at $kill: a temporary file is left beside the link's target)"
         fi
         listed_cars_load || ok=0
+        history_is_a_beginning || ok=0
         # The next start cleans up and runs.
         tm kill-session -t run 2>/dev/null
         start_in_shell run 80 25 "$program" "$work/data"

@@ -31,7 +31,9 @@ lay_out() {
     printf ' 1 \r\nFORD\r\nTAURUS\r\n1990\r\n' >"$work/data/KELVORAN.CFG"
     for i in $(seq 17); do printf 'Item %d\r\n 7500 \r\n\r\n 900 \r\n\r\n 0 \r\n' "$i"; done >"$work/data/FORDTAUR.90"
 }
-snapshot() { (cd "$work/data" && ls -A && cat -- * 2>/dev/null | md5sum); }
+# Without the history: it takes the reading typed on the way to the screen,
+# before the signal, which itself writes nothing.
+snapshot() { (cd "$work/data" && ls -A | grep -vx HISTORY.CSV && cat -- *[!V] 2>/dev/null | md5sum); }
 
 for screen in welcome directory add_form mileage_entry status help f3_field f5_form screen_report printer_dialogue; do
     for signal in INT TERM HUP; do
