@@ -19,11 +19,12 @@ strace -o /dev/null true 2>/dev/null || { echo "SKIP: strace cannot trace here";
 
 # The keys of each scenario, ending on the status screen or the directory.
 first_run() { send Space; wait_row "Car Make:"; send Ford Enter Taurus Enter 1990 Enter 900 Enter; }
-save_on_f7() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 1500 Enter; wait_row "{F7}=DIRECTORY"; send F7; }
+# Enter alone at the mileage: a reading typed would be a history append before the save.
+save_on_f7() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send Enter; wait_row "{F7}=DIRECTORY"; send F7; }
 add_second() { send Space; wait_row "Directory of Vehicles"; send IC; wait_row "Car Make:"; send Saab Enter 900 Enter 1979 Enter 1200 Enter; }
 delete_second() { send Space; wait_row "Directory of Vehicles"; send Down DC; wait_row "Delete (Y/N)?"; send y; }
 
-on_status() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 1500 Enter; wait_row "{F7}=DIRECTORY"; }
+on_status() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send Enter; wait_row "{F7}=DIRECTORY"; }
 f3_edit() { on_status; send F3; wait_row "{ENTER}=Edit"; send Enter; sleep 0.2; send 9000 Enter; sleep 0.2; send Escape; }
 f5_update() { on_status; send F5; wait_row "{ENTER}=Change/Edit"; send Enter; wait_row "Place of Update:"; send 1400 Enter Enter Garage Enter; sleep 0.2; send Escape; }
 # The car file a link into another folder: the file it leads to is replaced.
