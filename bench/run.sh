@@ -225,7 +225,7 @@ END
 ) >"$work/history.out" 2>"$work/history.err" || { echo "the history session failed:"; cat "$work/history.err"; }
 for _ in $(seq 11); do
     start=$(date +%s%N)
-    (cd "$history" && "$program" due >/dev/null)
+    (cd "$history" && "$program" due >/dev/null) || true  # status 1: some item is overdue
     echo $((($(date +%s%N) - start) / 1000))
 done >"$work/due.us"
 for _ in $(seq 11); do

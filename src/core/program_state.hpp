@@ -62,6 +62,9 @@ struct ProgramState {
     std::string reportDestination;
     // The field editor's one lasting flag.
     bool deletePrefixArmed = false;
+    // A stored F5 form or an edited F3 cell that the car file does not hold yet:
+    // what a signal or Break saves before the program ends.
+    bool scheduleUnsaved = false;
     // Services stored on F5 whose car file is not saved yet: they reach the
     // history right after it is, by the leaving of F5 or by the save at a signal.
     std::vector<HistoryRecord> pendingServices;

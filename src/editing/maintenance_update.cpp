@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 #include <string>
+#include <utility>
 
 #include "console/line_input.hpp"
 #include "console/keys.hpp"
@@ -136,13 +137,18 @@ void updateForm(ProgramContext& program, int number) {
     // A quote left open keeps the blanks typed after the text; unseen here, they
     // would not survive the car file, so they go now.
     screen.moveCursor(11, 26);
-    const std::string date = trimRight(lineInputText(program.console, ""));
-    item.lastDate = date.empty() ? dateText(program.console.today()) : date;
+    std::string date = trimRight(lineInputText(program.console, ""));
+    if (date.empty()) date = dateText(program.console.today());
     screen.moveCursor(12, 26);
-    item.place = trimRight(lineInputText(program.console, ""));
+    std::string place = trimRight(lineInputText(program.console, ""));
 
+    // Stored only once all three are entered: a form that a signal or Break cuts
+    // short leaves the item as it was.
+    item.lastDate = std::move(date);
+    item.place = std::move(place);
     item.lastMileage = state.updateMileage;
     item.milesSinceService = milesSince(state.car.currentMileage, state.updateMileage);
+    state.scheduleUnsaved = true;
     state.pendingServices.push_back(serviceRecord(program, number));
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kills the program with SIGKILL at each save point (the sync and the rename of
-# every file it replaces, the removal of a deleted car's file, and the append to
-# the history: before its write and before its sync) and checks that every data
+# every file it replaces, the removal of a deleted car's file, the save of
+# recorded work before an end by a signal or Break, and the append to the
+# history: before its write and before its sync) and checks that every data
 # file then holds its old or its new content, whole, that the history holds the
 # first of the records a whole run appends and reads back, that every car
 # the directory lists still has its file, and that the next start removes the
@@ -29,9 +30,22 @@ f3_edit() { on_status; send F3; wait_row "{ENTER}=Edit"; send Enter; sleep 0.2; 
 f5_update() { on_status; send F5; wait_row "{ENTER}=Change/Edit"; send Enter; wait_row "Place of Update:"; send 1400 Enter Enter Garage Enter; sleep 0.2; send Escape; }
 # The car file a link into another folder: the file it leads to is replaced.
 save_through_link() { save_on_f7; }
+# Ended from outside while F5 or F3 holds a recorded change: the save before the end.
+first_form() { send F5; wait_row "{ENTER}=Change/Edit"; send Enter; wait_row "Place of Update:"; send 1400 Enter 01-15-1994 Enter Garage Enter; wait_row "01-15-1994"; }
+sigterm_after_f5_form() { on_status; first_form; kill -s TERM "$(program_pid)"; }
+sighup_after_f3_edit() { on_status; send F3; wait_row "{ENTER}=Edit"; send Enter; sleep 0.2; send 9000 Enter; sleep 0.2; kill -s HUP "$(program_pid)"; }
+sigquit_after_f5_form() { on_status; first_form; kill -s QUIT "$(program_pid)"; }
+break_in_second_form() { on_status; first_form; send Down Enter; wait_row "Place of Update:"; send 1300 Enter C-c; sleep 1; }
 report_to_disk() { on_status; send F9; wait_row "{F3}=Extended"; send F9; wait_row "(S)creen"; send d; wait_row "Press a key to continue"; send k; }
 
 send() { tm send-keys -t run "$@"; }
+# The program itself: under strace, the tracer's child.
+program_pid() {
+    local pid inner
+    pid=$(child_pid run) || return 1
+    inner=$(pgrep -P "$pid" | head -n 1)
+    echo "${inner:-$pid}"
+}
 wait_row() { wait_for_row_text run "$1" 20 || { fail "$scenario: '$1' did not show"; screen_text run; }; }
 
 # A data directory with one car, or none for the first run.
@@ -110,7 +124,8 @@ listed_cars_load() {
 
 kills=0
 bad=0
-for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update report_to_disk save_through_link; do
+for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update report_to_disk save_through_link \
+    sigterm_after_f5_form sighup_after_f3_edit sigquit_after_f5_form break_in_second_form; do
     lay_out "$scenario"; old=$(snapshot "$work/data")
     run_scenario; new=$(snapshot "$work/data"); whole_history=$(history_records)
     [ "$old" != "$new" ] || fail "$scenario: the scenario changes some file"

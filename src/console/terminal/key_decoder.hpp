@@ -2,7 +2,8 @@
 // for an ordinary key, code 0 and the scan code for function and cursor keys.
 // What is no key press is consumed whole and gives nothing: mouse reports, the
 // terminal's answers (cursor position reports, OSC, DCS and other strings),
-// key releases. The keys of the newer keyboard protocols (CSI u, modifyOtherKeys)
+// key releases. Alt with a digit (Escape and the digit at once) is F1 to F9, and
+// Alt+0 F10. The keys of the newer keyboard protocols (CSI u, modifyOtherKeys)
 // give the texts of the plain forms. A bracketed paste types the printable text
 // of its first line and nothing else, never Enter, Escape or a function key.
 // Pure: the caller supplies the bytes and the time they were read.

@@ -14,7 +14,7 @@ namespace kelvoran {
 
 namespace {
 
-constexpr std::array<int, 4> caughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+constexpr std::array<int, 5> caughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
 std::array<struct sigaction, caughtSignals.size()> previousActions{};
 volatile std::sig_atomic_t writeDescriptor = -1;
 

@@ -1,6 +1,6 @@
-// SIGINT, SIGTERM, SIGHUP and SIGWINCH turned into bytes on a pipe, so that the
-// waits, which block in poll(), see them at once and act on them outside the
-// signal handler.
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGWINCH turned into bytes on a pipe, so
+// that the waits, which block in poll(), see them at once and act on them
+// outside the signal handler.
 #pragma once
 
 #include <vector>

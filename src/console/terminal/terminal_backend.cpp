@@ -220,7 +220,7 @@ void TerminalBackend::State::handleSignals() {
         }
     }
     // Every later wait ends the program too, whoever catches the first end.
-    if (endingSignal != 0) throw ProgramEnd{128 + endingSignal};
+    if (endingSignal != 0) throw ProgramEnd::bySignal(endingSignal);
     if (resized) applySize();
 }
 
@@ -234,7 +234,7 @@ void TerminalBackend::State::readKeys() {
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
     // The terminal has gone (end of input or an error): as if it had hung up.
     endingSignal = SIGHUP;
-    throw ProgramEnd{128 + SIGHUP};
+    throw ProgramEnd::bySignal(SIGHUP);
 }
 
 void TerminalBackend::State::applySize() {
