@@ -29,7 +29,7 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 [[noreturn]] void raiseHistoryError(const std::string& name, int errnoValue, FileAction action) {
-    throw HistoryError(name + ": " + errorMessage(errorNumberForErrno(errnoValue, action)));
+    throw HistoryError(name, errorMessage(errorNumberForErrno(errnoValue, action)));
 }
 
 // The first line is the header; a header cut short by a kill while the file
@@ -40,7 +40,7 @@ bool isHeader(std::string_view line) {
 }
 
 [[noreturn]] void raiseNotHistory(const std::string& name) {
-    throw HistoryError(name + ": damaged: its first line is not the header");
+    throw HistoryError(name, "damaged: its first line is not the header");
 }
 
 // Splits the blocks into lines; a last line without its LF is cut and dropped.

@@ -53,7 +53,13 @@ struct HistoryRecord {
 // The history cannot be read or written; what() names the file and why.
 class HistoryError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    HistoryError(const std::string& file, const std::string& reason)
+        : std::runtime_error(file + ": " + reason), file_(file), reason_(reason) {}
+    const std::string& file() const { return file_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string file_, reason_;
 };
 
 // The local moment in ISO 8601, to the second.

@@ -73,7 +73,7 @@ std::int32_t odometerReading(ProgramContext& program) {
     try {
         return latestOdometer(program.files, historyCarFile(program)).value_or(0);
     } catch (const HistoryError& error) {
-        fail(std::string(error.what()) + "; the report is at the last known mileage");
+        fail(dataFileName(error.file()) + ": " + error.reason() + "; the report is at the last known mileage");
         return 0;
     }
 }

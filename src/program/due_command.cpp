@@ -10,6 +10,7 @@
 #include "errors/errors.hpp"
 #include "files/history_file.hpp"
 #include "files/output_stream.hpp"
+#include "program/command_line.hpp"
 #include "program/headless_program.hpp"
 #include "text/cp437.hpp"
 #include "text/text_ops.hpp"
@@ -95,9 +96,9 @@ int dueCommand(const DueOptions& options) {
             text += carLines(program, number, readings, options, tally);
         }
     } catch (const RunError& error) {
-        return commandFailure(file + ": " + (error.number() == err::fileNotFound ? "not found" : "damaged: " + errorMessage(error.number())), 2);
+        return commandFailure(dataFileName(file) + ": " + (error.number() == err::fileNotFound ? "not found" : "damaged: " + errorMessage(error.number())), 2);
     } catch (const HistoryError& error) {
-        return commandFailure(error.what(), 2);
+        return commandFailure(dataFileName(error.file()) + ": " + error.reason(), 2);
     }
     try {
         std::fflush(stdout);

@@ -10,6 +10,7 @@
 #include "errors/errors.hpp"
 #include "files/history_file.hpp"
 #include "files/output_stream.hpp"
+#include "program/command_line.hpp"
 #include "program/headless_program.hpp"
 #include "text/cp437.hpp"
 
@@ -70,7 +71,7 @@ int historyCommand(const HistoryOptions& options) {
         try {
             loadDirectory(program);
         } catch (const RunError& error) {
-            return commandFailure(std::string(directoryFileName) + ": " +
+            return commandFailure(dataFileName(directoryFileName) + ": " +
                                       (error.number() == err::fileNotFound ? "not found" : "damaged: " + errorMessage(error.number())),
                                   1);
         }
@@ -96,7 +97,7 @@ int historyCommand(const HistoryOptions& options) {
                 records.push_back(record);
         });
     } catch (const HistoryError& error) {
-        return commandFailure(error.what(), 1);
+        return commandFailure(dataFileName(error.file()) + ": " + error.reason(), 1);
     }
     try {
         std::fflush(stdout);
