@@ -54,7 +54,7 @@ std::optional<std::int32_t> latestOdometer(HostFiles& files, std::string_view ca
     readHistory(files, [&](const HistoryRecord& record, std::string_view) {
         if (record.carFile != carFile || record.event != historyEvent::odometer) return;
         if (const std::optional<std::int32_t> mileage = record.mileageValue()) latest = mileage;
-    });
+    }, recordTexts(historyEvent::odometer, carFile));
     return latest;
 }
 

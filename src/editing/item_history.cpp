@@ -45,7 +45,7 @@ std::vector<Service> servicesOf(HostFiles& files, int number, std::string_view c
         if (service.mileage) before = service.mileage;
         if (!record.cost.empty()) service.cost = numericPicture("$$###.##", toMoney(readNumber(record.cost)));
         services.push_back(std::move(service));
-    });
+    }, recordTexts(historyEvent::service, carFile));
     std::reverse(services.begin(), services.end());
     return services;
 }

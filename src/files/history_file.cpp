@@ -48,6 +48,15 @@ class LineSplitter {
 public:
     explicit LineSplitter(std::function<void(std::string_view)> line) : line_(std::move(line)) {}
     void feed(std::string_view block) {
+        // Whole lines within the block go out as they are, without a copy.
+        while (pending_.empty() && !tooLong_) {
+            const std::size_t end = block.find('\n');
+            if (end == std::string_view::npos) break;
+            std::string_view whole = block.substr(0, end);
+            if (whole.ends_with('\r')) whole.remove_suffix(1);
+            if (whole.size() <= longestLine) line_(whole);
+            block.remove_prefix(end + 1);
+        }
         while (!block.empty()) {
             const std::size_t end = block.find('\n');
             const std::string_view part = block.substr(0, end);
@@ -146,7 +155,14 @@ void appendHistory(HostFiles& files, const std::vector<HistoryRecord>& records) 
     if (const int error = files.appendRecords(name, header, bytes)) raiseHistoryError(name, error, FileAction::writing);
 }
 
-bool readHistory(HostFiles& files, const HistoryVisit& visit) {
+std::vector<std::string> recordTexts(std::string_view event, std::string_view carFile) {
+    std::vector<std::string> texts = {"," + std::string(event) + ","};
+    // A name with a quote stands doubled in its line.
+    if (!carFile.empty() && carFile.find('"') == std::string_view::npos) texts.emplace_back(carFile);
+    return texts;
+}
+
+bool readHistory(HostFiles& files, const HistoryVisit& visit, std::vector<std::string> mustHold) {
     const std::string name = historyFileIn(files);
     bool firstLine = true;
     bool history = true;
@@ -156,6 +172,8 @@ bool readHistory(HostFiles& files, const HistoryVisit& visit) {
             history = isHeader(line);
             return;
         }
+        for (const std::string& text : mustHold)
+            if (line.find(text) == std::string_view::npos) return;
         std::optional<std::vector<std::string>> fields = csvFields(line);
         if (!fields) return;
         if (const std::optional<HistoryRecord> record = HistoryRecord::fromFields(std::move(*fields)))

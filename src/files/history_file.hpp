@@ -79,8 +79,15 @@ void appendHistory(HostFiles& files, const std::vector<HistoryRecord>& records);
 // open, a cost without its decimals, no line end), are no records and are
 // skipped. False when there is no history; HistoryError when it cannot
 // be read or is not a history.
+// Lines that do not hold every text of mustHold are passed over unparsed: a
+// shortcut for a reader that wants only some records, which the visit must
+// still check (a text the file holds quoted can differ from its raw line).
 using HistoryVisit = std::function<void(const HistoryRecord& record, std::string_view line)>;
-bool readHistory(HostFiles& files, const HistoryVisit& visit);
+bool readHistory(HostFiles& files, const HistoryVisit& visit, std::vector<std::string> mustHold = {});
+
+// The texts every raw line of the event's records of this car file holds, for
+// readHistory's shortcut.
+std::vector<std::string> recordTexts(std::string_view event, std::string_view carFile = {});
 
 // The line of a record as the file holds it, with its CR LF.
 std::string historyLine(const HistoryRecord& record);

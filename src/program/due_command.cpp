@@ -25,7 +25,7 @@ std::map<std::string, std::int32_t> latestReadings(HostFiles& files) {
     readHistory(files, [&](const HistoryRecord& record, std::string_view) {
         if (record.event != historyEvent::odometer) return;
         if (const std::optional<std::int32_t> mileage = record.mileageValue()) latest[record.carFile] = *mileage;
-    });
+    }, recordTexts(historyEvent::odometer));
     return latest;
 }
 

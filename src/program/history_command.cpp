@@ -95,7 +95,7 @@ int historyCommand(const HistoryOptions& options) {
                 csv.append(line).append("\r\n");
             else
                 records.push_back(record);
-        });
+        }, carFile && carFile->find('"') == std::string::npos ? std::vector<std::string>{*carFile} : std::vector<std::string>{});
     } catch (const HistoryError& error) {
         return commandFailure(dataFileName(error.file()) + ": " + error.reason(), 1);
     }

@@ -53,6 +53,10 @@ lay_out() {
     rm -rf "$work/data" "$work/store" && mkdir "$work/data" "$work/store"
     [ "$1" = first_run ] && return
     printf ' 1 \r\nFORD\r\nTAURUS\r\n1990\r\n' >"$work/data/KELVORAN.CFG"
+    # A history whose last record a kill cut short: the appends read its end and go past it.
+    printf '%s\r\n%s\r\n%s' "Recorded,Car file,Make,Model,Year,Event,Item,Part name,Mileage,Date,Place,Cost" \
+        "2026-01-01T08:00:00,FORDTAUR.90,FORD,TAURUS,1990,odometer,,,900,01-01-2026,," \
+        "2026-01-02T08:00:00,FORDTAUR.90,FORD,TAURUS,1990,serv" >"$work/data/HISTORY.CSV"
     # Numbers without the blanks this program writes around them: every save changes the bytes.
     for i in $(seq 17); do printf 'Item %d\r\n7500\r\n\r\n900\r\n\r\n0\r\n' "$i"; done >"$work/data/FORDTAUR.90"
     if [ "$1" = delete_second ]; then
