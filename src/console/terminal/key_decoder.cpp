@@ -428,6 +428,8 @@ void KeyDecoder::process(double now) {
             case Step::key:
                 if (inPaste_) {
                     typePasted(std::move(step.text));
+                } else if (step.text == keys::ctrlZ) {
+                    suspendPressed_ = true;
                 } else {
                     keys_.push_back(std::move(step.text));
                 }

@@ -335,6 +335,33 @@ TEST(KeyDecoder, PasteIsBoundedAndEndsAfterASilenceWhenItsEndIsLost) {
     EXPECT_EQ(takeAll(decoder), std::vector<std::string>{ext(72)});
 }
 
+// Ctrl+Z in every form a terminal sends it asks for a suspend and is no key;
+// pasted, or cancelling a string, it is neither.
+TEST(KeyDecoder, CtrlZIsASuspendAndNoKey) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> keys;
+        bool suspend;
+    } cases[] = {
+        {"the byte", "\x1a", {}, true},
+        {"between keys, which stay in order", "1\x1a" "2", {"1", "2"}, true},
+        {"CSI u", "\x1b[122;5u", {}, true},
+        {"modifyOtherKeys", "\x1b[27;5;122~", {}, true},
+        {"pasted", pasted("a\x1a\x1b[122;5ub"), {"a", "b"}, false},
+        {"ending a string", "\x1b]0;title\x1a" "c", {"c"}, false},
+        {"Ctrl+Y beside it", "\x19", {"\x19"}, false},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder;
+        decoder.feed(c.bytes, 10.0);
+        decoder.advance(11.0);
+        EXPECT_EQ(takeAll(decoder), c.keys) << c.what;
+        EXPECT_EQ(decoder.takeSuspend(), c.suspend) << c.what;
+        EXPECT_FALSE(decoder.takeSuspend()) << c.what << ": asked once";
+    }
+}
+
 TEST(KeyDecoder, DropKeysKeepsWhatWaitsForMore) {
     KeyDecoder decoder;
     decoder.feed("ab\x1b[1;", 1.0);
