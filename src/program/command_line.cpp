@@ -12,15 +12,18 @@
 #include <cstring>
 #include <filesystem>
 
-#include "console/cp437.hpp"
 #include "console/headless_backend.hpp"
 #include "directory/car_file.hpp"
+#include "directory/car_history.hpp"
 #include "directory/directory_file.hpp"
 #include "directory/mileage_entry.hpp"
 #include "errors/errors.hpp"
 #include "files/host_files.hpp"
 #include "files/output_stream.hpp"
+#include "program/due_command.hpp"
+#include "program/history_command.hpp"
 #include "program/schedule_export.hpp"
+#include "text/cp437.hpp"
 #include "reports/report_destination.hpp"
 #include "reports/report_frame.hpp"
 #include "reports/reports.hpp"
@@ -64,6 +67,17 @@ std::vector<Report> reportsNamed(const std::string& kind) {
     throw UsageError{"unknown report kind '" + kind + "' (extended, configuration, overdue or all)"};
 }
 
+// The car's latest odometer reading in the history, 0 when it has none; a
+// history that cannot be read leaves the report at the last known mileage.
+std::int32_t odometerReading(ProgramContext& program) {
+    try {
+        return latestOdometer(program.files, historyCarFile(program)).value_or(0);
+    } catch (const HistoryError& error) {
+        fail(dataFileName(error.file()) + ": " + error.reason() + "; the report is at the last known mileage");
+        return 0;
+    }
+}
+
 // The bytes the Disk destination writes into the report file, on standard
 // output instead, for the chosen car at the given mileage.
 int runReport(const CommandArguments& arguments) {
@@ -75,7 +89,7 @@ int runReport(const CommandArguments& arguments) {
         const DirectoryEntry& entry = state.entry(chosenCar(program, car.value_or(1)));
         state.car = {entry.make, entry.model, entry.year};
         loadCarFile(program);
-        setCurrentMileage(state, mileage.value_or(0));
+        setCurrentMileage(state, mileage.value_or(odometerReading(program)));
         CurrentCar named = state.car;
         state.reportDestination = reportFileName(carFileName(named));
         file = standardOutput;
@@ -87,6 +101,7 @@ int runReport(const CommandArguments& arguments) {
 
 int runExport(const CommandArguments& arguments) {
     const std::optional<int> car = arguments.number("car");
+    if (arguments.flag("history")) return historyCommand({car, std::nullopt, true});
     return withData([&](ProgramContext& program, std::string& file) {
         const std::string csv = exportSchedules(program, chosenCar(program, car));
         file = standardOutput;
@@ -100,18 +115,39 @@ const Command reportCommand{
     "a report on standard output, as in the report file",
     {"KIND is extended, configuration, overdue or all"},
     {{"car", OptionValue::number, "N", "for entry N of the directory (default 1)"},
-     {"mileage", OptionValue::number, "M", "at mileage M (default: the last known mileage)"}},
+     {"mileage", OptionValue::number, "M", "at mileage M (default: the latest odometer reading)"}},
     runReport};
 
 const Command exportCommand{
     "export", "", 0,
     "the schedules as CSV (UTF-8, CR LF) on standard output",
     {},
-    {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"}},
+    {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"},
+     {"history", OptionValue::none, nullptr, "the records of the history instead (HISTORY.CSV)"}},
     runExport};
 
+const Command historyCommandLine{
+    "history", "", 0,
+    "the history, oldest first, as a table (UTF-8, LF)",
+    {},
+    {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"},
+     {"item", OptionValue::number, "K", "of item K (1 to 17) only"},
+     {"csv", OptionValue::none, nullptr, "as the lines of HISTORY.CSV, with its header"}},
+    [](const CommandArguments& arguments) {
+        return historyCommand({arguments.number("car"), arguments.number("item"), arguments.flag("csv")});
+    }};
+
+const Command dueCommandLine{
+    "due", "", 0,
+    "the items overdue at the latest known mileage, for cron",
+    {"exit status 1 when an item is overdue, 0 when none is,",
+     "2 for wrong arguments or a missing or damaged file"},
+    {{"within", OptionValue::number, "MILES", "and the items due within MILES"},
+     {"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"}},
+    [](const CommandArguments& arguments) { return dueCommand({arguments.number("within"), arguments.number("car")}); }};
+
 // Every command, in the order of the help; a new one is a line here.
-const Command* const commands[] = {&reportCommand, &exportCommand};
+const Command* const commands[] = {&reportCommand, &exportCommand, &historyCommandLine, &dueCommandLine};
 
 // --- Help ---------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "core/invalid_key_tones.hpp"
 #include "errors/errors.hpp"
 #include "directory/car_file.hpp"
+#include "directory/car_history.hpp"
 #include "directory/directory_screen.hpp"
 #include "editing/configuration_editor.hpp"
 #include "editing/maintenance_update.hpp"
@@ -41,7 +42,7 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
         showStatusScreen(program);
         break;
     case scan::f5:
-        updateSelection(program);
+        updateSelection(program, historyCarFile(program));
         saveRecordedWork(program);  // also when nothing was updated
         break;
     case scan::f7:
@@ -58,9 +59,11 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
 
 }  // namespace
 
-void saveRecordedWork(ProgramContext& program) {
+void saveRecordedWork(ProgramContext& program, bool ending) {
     saveCarFile(program);
-    // What must follow a successful save of recorded work goes here.
+    // The services stored on F5 follow the car file that holds them into the
+    // history; a notice about the history leaves the status screen to draw again.
+    if (recordSavedServices(program, ending) && !ending) showStatusScreen(program);
 }
 
 void mainMenuLoop(ProgramContext& program) {

@@ -24,7 +24,7 @@ namespace {
 void keepRecordedWork(ProgramContext& program) {
     if (!program.state.scheduleUnsaved) return;
     try {
-        saveRecordedWork(program);
+        saveRecordedWork(program, true);
     } catch (const RunError&) {
     }
 }

@@ -144,7 +144,7 @@ TEST_F(CommandLine, HelpListsEveryCommandAndOption) {
         "  -V, --version         show the version and exit",
         "  report KIND           a report on standard output, as in the report file",
         "      --car=N           for entry N of the directory (default 1)",
-        "      --mileage=M       at mileage M (default: the last known mileage)",
+        "      --mileage=M       at mileage M (default: the latest odometer reading)",
         "  export                the schedules as CSV (UTF-8, CR LF) on standard output",
         "      --car=N           of entry N of the directory only (default: every car)",
         "Exit status:",
@@ -311,6 +311,8 @@ protected:
         const std::string name = car == "1" ? "FORDTAUR.RPT" : "SAAB900_.RPT";
         const std::string bytes = readFile(name);
         std::filesystem::remove(name);
+        // The reading typed here would be the command's default mileage.
+        std::filesystem::remove("HISTORY.CSV");
         return bytes;
     }
 };

@@ -145,6 +145,8 @@ TEST_F(LinkedData, ADanglingDirectoryFileIsAFirstRun) {
     EXPECT_EQ(backend.rowText(7), rowWith({{23, "FORD           TAURUS         1990"}}));
     EXPECT_EQ(tree(), (std::map<std::string, std::string>{{"data", "kind 2"},
                                                           {"data/FORDTAUR.90", testing::carFileBytes(900)},
+                                                          {"data/HISTORY.CSV", "Recorded,Car file,Make,Model,Year,Event,Item,Part name,Mileage,Date,Place,Cost\r\n"
+                                                           "1990-03-05T12:00:00,FORDTAUR.90,FORD,TAURUS,1990,added,,,900,03-05-1990,,\r\n"},
                                                           {"data/KELVORAN.CFG", "-> ../store/KELVORAN.CFG"},
                                                           {"store", "kind 2"},
                                                           {"store/KELVORAN.CFG", ford}}));
@@ -211,6 +213,8 @@ TEST_F(LinkedData, DeletingACarRemovesItsLinkAndKeepsTheFileItLeadsTo) {
     runWith(backend, {" ", keys::down, keys::del, "y"});
     EXPECT_EQ(tree(), (std::map<std::string, std::string>{{"data", "kind 2"},
                                                           {"data/FORDTAUR.90", testing::carFileBytes(900)},
+                                                          {"data/HISTORY.CSV", "Recorded,Car file,Make,Model,Year,Event,Item,Part name,Mileage,Date,Place,Cost\r\n"
+                                                           "1990-03-05T12:00:00,SAAB900_.79,SAAB,900_,1979,deleted,,,,03-05-1990,,\r\n"},
                                                           {"data/KELVORAN.CFG", ford},
                                                           {"store", "kind 2"},
                                                           {"store/SAAB900_.79", testing::carFileBytes(1200)}}));

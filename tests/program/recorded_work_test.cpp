@@ -56,7 +56,9 @@ protected:
     // Item 1 serviced at 1400 miles on 01-15-1994 at the garage, as F5 saves it.
     const std::string firstFormSaved =
         carFileWith({{lineOf(1, 2), "01-15-1994"}, {lineOf(1, 3), " 1400 "}, {lineOf(1, 4), "Garage"}});
-    const std::vector<std::string> untouched = {testing::carFile, "KELVORAN.CFG"};
+    // The history holds the reading typed on the way in, and what was saved.
+    const std::vector<std::string> untouched = {testing::carFile, "HISTORY.CSV", "KELVORAN.CFG"};
+    static bool serviceRecorded() { return readFile("HISTORY.CSV").find(",service,1,Air Filter,1400,") != std::string::npos; }
 
     RecordedWork() { writeFile(testing::carFile, handMade); }
 };
@@ -87,10 +89,13 @@ TEST_F(RecordedWork, AnEndFromOutsideSavesWhatLeavingWouldHaveSaved) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(testing::carFile, handMade);
+        std::filesystem::remove("HISTORY.CSV");
         const WholeRun ended(systemHostFiles(), c.steps, c.signal);
         EXPECT_EQ(ended.status, c.status);
         EXPECT_EQ(readFile(testing::carFile), c.carFile);
         EXPECT_EQ(files(), untouched);
+        // The save at the end appends the services as leaving F5 does, after the car file.
+        EXPECT_EQ(serviceRecorded(), c.carFile == firstFormSaved);
         EXPECT_EQ(ended.shows("Hit any key to return to system"), c.signal == 0)
             << "Break ends through the prompt, a signal at once";
     }
@@ -132,7 +137,11 @@ TEST_F(RecordedWork, ASaveThatFailsAtTheEndLeavesTheOldFile) {
         EXPECT_EQ(ended.status, c.status);
         EXPECT_EQ(ended.shows("Hit any key to return to system"), c.signal == 0);
         EXPECT_EQ(readFile(testing::carFile), handMade);
-        EXPECT_EQ(files(), untouched);
+        // The history, where a failing write let it be made, holds no service.
+        std::vector<std::string> besideHistory = files();
+        std::erase(besideHistory, "HISTORY.CSV");
+        EXPECT_EQ(besideHistory, (std::vector<std::string>{testing::carFile, "KELVORAN.CFG"}));
+        EXPECT_FALSE(serviceRecorded());
     }
 }
 

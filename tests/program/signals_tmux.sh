@@ -38,7 +38,9 @@ lay_out() {
     printf ' 1 \r\nFORD\r\nTAURUS\r\n1990\r\n' >"$work/data/KELVORAN.CFG"
     for i in $(seq 17); do printf 'Item %d\r\n 7500 \r\n\r\n 900 \r\n\r\n 0 \r\n' "$i"; done >"$work/data/FORDTAUR.90"
 }
-snapshot() { (cd "$work/data" && ls -A && cat -- * 2>/dev/null | md5sum); }
+# Without the history: it takes the reading typed on the way to the screen,
+# before the signal, which itself writes nothing.
+snapshot() { (cd "$work/data" && ls -A | grep -vx HISTORY.CSV && cat -- *[!V] 2>/dev/null | md5sum); }
 
 start_run() {
     tm kill-session -t run 2>/dev/null

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace kelvoran {
 
