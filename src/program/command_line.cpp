@@ -140,11 +140,13 @@ const Command historyCommandLine{
 const Command dueCommandLine{
     "due", "", 0,
     "the items overdue at the latest known mileage, for cron",
-    {"exit status 1 when an item is overdue, 0 when none is,",
+    {"exit status 0 when no item is overdue, 1 when one is,",
      "2 for wrong arguments or a missing or damaged file"},
     {{"within", OptionValue::number, "MILES", "and the items due within MILES"},
      {"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"}},
-    [](const CommandArguments& arguments) { return dueCommand({arguments.number("within"), arguments.number("car")}); }};
+    [](const CommandArguments& arguments) { return dueCommand({arguments.number("within"), arguments.number("car")}); },
+    "Exit status: 0 no item overdue, 1 an item overdue, 2 wrong arguments, a missing\n"
+    "or damaged data file, or a data directory that cannot be entered.\n"};
 
 // Every command, in the order of the help; a new one is a line here.
 const Command* const commands[] = {&reportCommand, &exportCommand, &historyCommandLine, &dueCommandLine};
@@ -221,10 +223,11 @@ std::string programHelp() {
         "Exit status:\n"
         "  0      done (the screen program: also a stop after a reported file error)\n"
         "  1      a missing or damaged data file, an output that cannot be written,\n"
-        "         no usable terminal\n"
+        "         no usable terminal, the data directory in use by another kelvoran;\n"
+        "         for due: an item overdue\n"
         "  2      wrong arguments, or a data directory that cannot be entered\n"
         "  255    an error ended the screen program (its message stays in the terminal)\n"
-        "  128+N  ended by signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP, 141 SIGPIPE)\n"
+        "  128+N  ended by signal N (130 INT, 143 TERM, 129 HUP, 131 QUIT, 141 PIPE)\n"
         "\n";
     return text + readMore;
 }
@@ -233,13 +236,14 @@ std::string commandHelp(const Command& command) {
     std::string text = std::string("Usage: kelvoran ") + command.name + " [OPTION]...";
     if (*command.operandNames != '\0') text += std::string(" ") + command.operandNames;
     text += "\n" + sentence(command.summary);
-    for (const char* detail : command.details) text += sentence(detail);
+    if (command.exitStatus == nullptr)
+        for (const char* detail : command.details) text += sentence(detail);
     text += "\nOptions:\n" + commandOptionLines(command) + commonOptionLines(true);
-    text +=
-        "\n"
-        "Exit status: 0 done, 1 a missing or damaged data file or an output that cannot\n"
-        "be written, 2 wrong arguments or a data directory that cannot be entered.\n"
-        "All commands and options: kelvoran --help.\n";
+    text += "\n";
+    text += command.exitStatus != nullptr ? command.exitStatus
+                                          : "Exit status: 0 done, 1 a missing or damaged data file or an output that cannot\n"
+                                            "be written, 2 wrong arguments or a data directory that cannot be entered.\n";
+    text += "All commands and options: kelvoran --help.\n";
     return text + readMore;
 }
 
