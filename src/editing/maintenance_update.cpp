@@ -58,6 +58,11 @@ public:
         for (int column = 1; column <= Screen::columns; ++column)
             screen_.putCell(row, column, column <= static_cast<int>(line.size()) ? static_cast<std::uint8_t>(line[column - 1]) : ' ');
     }
+    // Blank while another screen (the history) stands over the selection.
+    void blank() {
+        screen_.setColours(15, 0);
+        for (int column = 1; column <= Screen::columns; ++column) screen_.putCell(row, column, ' ');
+    }
     void restore() {
         for (int column = 1; column <= Screen::columns; ++column)
             putBack(screen_, row, column, saved_[static_cast<std::size_t>(column - 1)]);
@@ -171,6 +176,7 @@ void updateSelection(ProgramContext& program, std::string_view historyCarFile) {
         if (keys::isExtended(key) && keys::scanCodeOf(key) == scan::f2) {
             // Column 80 of the key line keeps what the main menu left there.
             const Cell keyLineEnd = program.screen.cell(24, Screen::columns);
+            hint.blank();
             showItemHistory(program, selection.item, historyCarFile);
             showStatusScreen(program);
             putBack(program.screen, 24, Screen::columns, keyLineEnd);

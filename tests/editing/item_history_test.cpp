@@ -37,6 +37,9 @@ protected:
         EXPECT_EQ(text(24, 1, 79), historyKeys + std::string(79 - historyKeys.size(), ' '));
         EXPECT_EQ(attribute(24, 1), 0x4F);
         EXPECT_EQ(attribute(12, 12), 0x0F);
+        // The selection's hint is not the history's: row 25 stands blank.
+        EXPECT_EQ(row(25), rowWith({}));
+        EXPECT_EQ(attribute(25, 1), 0x0F);
     }
 };
 
