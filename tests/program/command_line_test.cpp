@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "program/command_line.hpp"
+#include "support/command_run.hpp"
 #include "support/data_directory.hpp"
 #include "support/data_files.hpp"
 
@@ -20,20 +21,9 @@ namespace {
 using testing::readFile;
 using testing::writeFile;
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using testing::Outcome;
 
-Outcome run(const std::vector<std::string>& arguments) {
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const std::optional<int> status = runCommandLine(arguments);
-    std::fflush(stdout);
-    Outcome outcome{status.value_or(-1), ::testing::internal::GetCapturedStdout(),
-                    ::testing::internal::GetCapturedStderr()};
-    return outcome;
-}
+Outcome run(const std::vector<std::string>& arguments) { return testing::runCommand(arguments); }
 
 class CommandLine : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 
 #include "files/history_file.hpp"
 #include "program/command_line.hpp"
+#include "support/command_run.hpp"
 #include "support/data_directory.hpp"
 #include "support/data_files.hpp"
 
@@ -18,20 +19,9 @@ namespace {
 using testing::readFile;
 using testing::writeFile;
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using testing::Outcome;
 
-Outcome run(const std::vector<std::string>& arguments) {
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const std::optional<int> status = runCommandLine(arguments);
-    std::fflush(stdout);
-    Outcome outcome{status.value_or(-1), ::testing::internal::GetCapturedStdout(),
-                    ::testing::internal::GetCapturedStderr()};
-    return outcome;
-}
+Outcome run(const std::vector<std::string>& arguments) { return testing::runCommand(arguments); }
 
 const std::string header = std::string(historyHeader) + "\r\n";
 const std::string fordReading = "2026-01-02T08:00:00,FORDTAUR.90,FORD,TAURUS,1990,odometer,,,9000,01-02-2026,,\r\n";

@@ -27,22 +27,7 @@ std::string handMadeCarFile() {
     return bytes;
 }
 
-// Every entry under the current directory: a file as its bytes, a link as its
-// target, anything else as its kind.
-std::map<std::string, std::string> tree() {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(".")) {
-        const fs::file_status status = fs::symlink_status(entry.path());
-        const std::string name = entry.path().lexically_relative(".").string();
-        if (fs::is_symlink(status))
-            entries[name] = "-> " + fs::read_symlink(entry.path()).string();
-        else if (fs::is_regular_file(status))
-            entries[name] = testing::readFile(entry.path());
-        else
-            entries[name] = "kind " + std::to_string(static_cast<int>(status.type()));
-    }
-    return entries;
-}
+using testing::tree;
 
 // The keys that fill the add-car form.
 std::vector<std::string> formKeys(const std::string& make, const std::string& model, const std::string& year,
