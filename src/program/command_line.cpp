@@ -20,6 +20,7 @@
 #include "errors/errors.hpp"
 #include "files/host_files.hpp"
 #include "files/output_stream.hpp"
+#include "program/headless_program.hpp"
 #include "program/due_command.hpp"
 #include "program/history_command.hpp"
 #include "program/schedule_export.hpp"
@@ -38,10 +39,7 @@ namespace {
 
 constexpr const char* standardOutput = "standard output";
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "kelvoran: %s\n", message.c_str());
-    return 1;
-}
+int fail(const std::string& message) { return commandFailure(message, 1); }
 
 // The directory given with --data-dir, as given; none without one. Entering it
 // changes the whole process's current directory, so this is process-wide too.
@@ -371,14 +369,6 @@ std::optional<int> runArguments(const std::vector<std::string>& arguments) {
     return command->run(commandArguments);
 }
 
-// What the command works on: the data of the data directory, without a terminal.
-struct Headless {
-    HeadlessBackend backend;
-    Console console{backend};
-    ProgramContext program{console, systemHostFiles()};
-    Headless() { program.route.dialogues = false; }
-};
-
 }  // namespace
 
 std::optional<int> CommandArguments::number(std::string_view name) const {
@@ -401,7 +391,7 @@ std::optional<int> runCommandLine(const std::vector<std::string>& arguments) {
 }
 
 int withData(const std::function<void(ProgramContext&, std::string& file)>& work) {
-    Headless headless;
+    HeadlessProgram headless;
     ProgramContext& program = headless.program;
     std::string file = directoryFileName;
     try {
