@@ -20,9 +20,10 @@ set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build}
 cmake -S . -B "$build" >/dev/null
-cmake --build "$build" -j --target kelvoran pty_session >/dev/null
+cmake --build "$build" -j --target kelvoran pty_session history_append >/dev/null
 program=$(realpath "$build/kelvoran")
 pty=$(realpath "$build/pty_session")
+append=$(realpath "$build/history_append")
 rounds=${KELVORAN_BENCH_ROUNDS:-31}
 
 work=$(mktemp -d)
@@ -238,6 +239,73 @@ end escape \e
 END
 ) >"$work/big.out" 2>"$work/big.err" || { echo "the ten cars at the limit did not load:"; cat "$work/big.err"; }
 
+# A history of 100,000 records (decades of ten cars): services of every item
+# and odometer readings, in the order they were recorded.
+history=$work/history
+mkdir -p "$history"
+python3 - "$history" <<'PY'
+import sys
+folder = sys.argv[1]
+cars = [("CAR%d" % n, "MOD%d" % n, "1990") for n in range(10)]
+open(f"{folder}/KELVORAN.CFG", "wb").write(b"".join(
+    [b" 10 \r\n"] + [f"{m}\r\n{o}\r\n{y}\r\n".encode() for m, o, y in cars]))
+for m, o, y in cars:
+    open(f"{folder}/{m}{o}.90", "wb").write(b"".join(
+        f"Item {i}\r\n 7500 \r\n01-02-1990\r\n 900 \r\nGarage\r\n 12.5 \r\n".encode() for i in range(1, 18)))
+lines = [b"Recorded,Car file,Make,Model,Year,Event,Item,Part name,Mileage,Date,Place,Cost\r\n"]
+for r in range(100000):
+    m, o, y = cars[r % 10]
+    mileage = 900 + (r // 10) * 20
+    stamp = "%04d-%02d-%02dT08:15:03" % (1990 + r // 3000, r // 250 % 12 + 1, r % 28 + 1)
+    date = "%02d-%02d-%04d" % (r // 250 % 12 + 1, r % 28 + 1, 1990 + r // 3000)
+    if r // 10 % 18 == 17:
+        lines.append(f"{stamp},{m}{o}.90,{m},{o},{y},odometer,,,{mileage},{date},,\r\n".encode())
+    else:
+        item = r // 10 % 17 + 1
+        lines.append(f"{stamp},{m}{o}.90,{m},{o},{y},service,{item},Item {item},{mileage},{date},\"Joe's, Main St\",12.5000\r\n".encode())
+open(f"{folder}/HISTORY.CSV", "wb").write(b"".join(lines))
+PY
+F2='\eOQ'
+echo "A history of 100,000 records..." >&2
+(cd "$history" && "$pty" "${terminal[@]}" -- "$program" <<END
+expect <<< Press any key to continue >>>
+key load-directory x
+expect CAR0
+key load-car \r
+expect Last known Mileage
+type 999000\r
+expect {F1}=HELP
+key open-f5 $F5
+expect {ENTER}=Change/Edit
+$(repeat 5 "key f5-move $DOWN")
+key history-f2 $F2
+expect Services 1 to 17
+key history-page \e[6~
+key history-back \e
+expect {ENTER}=Change/Edit
+key history-f2 $F2
+expect Services 1 to 17
+type \e
+expect {ENTER}=Change/Edit
+type \e
+expect {F1}=HELP
+end escape \e
+END
+) >"$work/history.out" 2>"$work/history.err" || { echo "the history session failed:"; cat "$work/history.err"; }
+for _ in $(seq 11); do
+    start=$(date +%s%N)
+    (cd "$history" && "$program" due >/dev/null) || true  # status 1: some item is overdue
+    echo $((($(date +%s%N) - start) / 1000))
+done >"$work/due.us"
+for _ in $(seq 11); do
+    start=$(date +%s%N)
+    "$program" --version >/dev/null
+    echo $((($(date +%s%N) - start) / 1000))
+done >"$work/version.us"
+(cd "$history" && "$append" 21) >"$work/append.out"
+(cd "$history" && head -c 1000000 HISTORY.CSV >small.csv && mkdir -p small && cp KELVORAN.CFG ./*.90 small/ &&
+    mv small.csv small/HISTORY.CSV && cd small && "$append" 21) >"$work/append-small.out"
+
 # --- the table ----------------------------------------------------------------
 
 # Values of field $3 on the lines of file $1 that start with "$2 " (a key's
@@ -379,3 +447,17 @@ row "  directory load at the limit" "$(ms "$(keyed "$work/big.out" load-director
     "$(ms "$(keyed "$work/plain.out" load-directory latency_us | median)") (one small car)" "-" "-" "-"
 row "  loading one car at the limit" "$(ms "$(keyed "$work/big.out" load-car latency_us | median)")" \
     "$(ms "$(keyed "$work/plain.out" load-car latency_us | median)") (a small car)" "-" "-" "-"
+
+# The history.
+row "History of 100,000 records: F2 drawn, median" "$(ms "$(keyed "$work/history.out" history-f2 latency_us | median)")" \
+    "$(ms "$(keyed "$work/history.out" f5-move latency_us | median)") (a highlight move)" "-" "within 50 ms" \
+    "$(met "$(keyed "$work/history.out" history-f2 latency_us | median)" 50000 'a <= b')"
+row "  a page down in it" "$(ms "$(keyed "$work/history.out" history-page latency_us | median)")" "-" "-" "-" "-"
+row "  kelvoran due, ten cars, median" "$(ms "$(median <"$work/due.us")")" \
+    "$(ms "$(median <"$work/version.us")") (kelvoran --version)" "-" "within 50 ms" \
+    "$(met "$(median <"$work/due.us")" 50000 'a <= b')"
+row "  an append, the whole call / its sync" \
+    "$(ms "$(values "$work/append.out" append whole_us | head -n 1)") / $(ms "$(values "$work/append.out" append sync_us | head -n 1)")" \
+    "$(ms "$(values "$work/append-small.out" append whole_us | head -n 1)") (a history of 1 MB)" "-" "within 5 ms + the sync" "-"
+row "  peak memory of the screen program" "$(mb "$(values "$work/history.out" "end escape" maxrss_kb)")" \
+    "$(mb "$k_peak") (no history)" "-" "under 10 MB" "$(met "$(values "$work/history.out" "end escape" maxrss_kb)" 10240 'a < b')"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 #include "files/host_files.hpp"
 #include "program/run_program.hpp"
 #include "support/data_directory.hpp"

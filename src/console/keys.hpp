@@ -37,6 +37,8 @@ inline const std::string tab = "\t";
 inline const std::string ctrlC = "\x03";
 inline const std::string ctrlQ = "\x11";
 inline const std::string ctrlY = "\x19";
+// The suspend key: the terminal backend acts on it, no screen ever reads it.
+inline const std::string ctrlZ = "\x1a";
 // A typed character that code page 437 cannot hold (the terminal decodes it):
 // code 0 alone, which no other key gives. Where typing is refused it is refused.
 inline const std::string untypable(1, '\0');

@@ -130,7 +130,7 @@ bool LineEditor::handle(const std::string& key) {
     if (key == keys::ctrlC) {
         endEditedLine();
         screen_.writeText("*Break*");
-        throw ProgramEnd{0, true};
+        throw ProgramEnd::byBreak();
     }
     if (key == keys::backspace) {
         if (pos_ > 0) line_.erase(--pos_, 1);

@@ -59,7 +59,7 @@ int runGuarded(ProgramContext& program, const std::function<void()>& body) {
     } catch (const ProgramEnd& end) {
         return finishRun(program, end);
     }
-    return finishRun(program, ProgramEnd{0});
+    return finishRun(program, ProgramEnd::quit());
 }
 
 }  // namespace kelvoran

@@ -12,9 +12,10 @@ PrinterSettings waitingOn(Console& console, PrinterSettings printer) {
 
 }  // namespace
 
-ProgramContext::ProgramContext(Console& programConsole, HostFiles& files, PrinterSettings printer)
+ProgramContext::ProgramContext(Console& programConsole, HostFiles& hostFiles, PrinterSettings printer)
     : console(programConsole),
       screen(programConsole.screen()),
-      channels(screen, files, waitingOn(programConsole, std::move(printer))) {}
+      files(hostFiles),
+      channels(screen, hostFiles, waitingOn(programConsole, std::move(printer))) {}
 
 }  // namespace kelvoran

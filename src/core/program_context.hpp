@@ -21,6 +21,8 @@ struct ProgramContext {
 
     Console& console;
     Screen& screen;
+    // The host under the channels; the history, which is no channel's, is appended through it.
+    HostFiles& files;
     Channels channels;
     ProgramState state;
     ErrorRouteState route;

@@ -12,7 +12,7 @@ void stopProgram(Console& console) {
     screen.consoleLineEnd();
     screen.consoleWrite("STOP" + locationReport());
     screen.consoleLineEnd();
-    throw ProgramEnd{0, true};
+    throw ProgramEnd::stopped();
 }
 
 void endWithError(Console& console, int number) {
@@ -22,7 +22,7 @@ void endWithError(Console& console, int number) {
     screen.consoleWrite(message);
     screen.consoleLineEnd();
     console.backend().leaveMessage("kelvoran: " + message);
-    throw ProgramEnd{255, true};
+    throw ProgramEnd::failed();
 }
 
 int finishRun(ProgramContext& program, const ProgramEnd& end) {

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
+#include "files/history_file.hpp"
 #include "text/numbers.hpp"
 
 namespace kelvoran {
@@ -59,6 +62,16 @@ struct ProgramState {
     std::string reportDestination;
     // The field editor's one lasting flag.
     bool deletePrefixArmed = false;
+    // A stored F5 form or an edited F3 cell that the car file does not hold yet:
+    // what a signal or Break saves before the program ends.
+    bool scheduleUnsaved = false;
+    // Services stored on F5 whose car file is not saved yet: they reach the
+    // history right after it is, by the leaving of F5 or by the save at a signal.
+    std::vector<HistoryRecord> pendingServices;
+    // Records the history could not take yet; the next append tries them first.
+    std::vector<HistoryRecord> unrecorded;
+    // The user has been told that the history cannot be kept (once a run).
+    bool historyTroubleTold = false;
 
     MaintenanceItem& item(int number) { return schedule.at(number - 1); }
     const MaintenanceItem& item(int number) const { return schedule.at(number - 1); }

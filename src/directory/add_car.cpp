@@ -7,7 +7,10 @@
 #include "core/screen_text.hpp"
 #include "directory/add_car_banner.hpp"
 #include "directory/refusal.hpp"
+#include "core/history_recording.hpp"
 #include "directory/car_file.hpp"
+#include "directory/car_history.hpp"
+#include "text/date.hpp"
 #include "directory/directory_file.hpp"
 
 namespace kelvoran {
@@ -130,6 +133,10 @@ bool addCar(ProgramContext& program) {
             continue;
         }
         writeNewCar(program, name);
+        HistoryRecord added = carHistoryRecord(program, historyEvent::added);
+        added.mileage = std::to_string(car.currentMileage);
+        added.date = dateText(program.console.today());
+        recordInHistory(program, {added});
         return true;
     }
 }

@@ -65,6 +65,7 @@ void saveCarFile(ProgramContext& program) {
     OpenChannel file(program.channels, carChannel);
     writeSchedule(program, carChannel);
     file.close();
+    program.state.scheduleUnsaved = false;
 }
 
 void writeSchedule(ProgramContext& program, int channel, const std::int32_t* startingMileage) {

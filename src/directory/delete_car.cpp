@@ -8,7 +8,10 @@
 #include "text/text_ops.hpp"
 #include "core/screen_text.hpp"
 #include "directory/refusal.hpp"
+#include "core/history_recording.hpp"
 #include "directory/car_file.hpp"
+#include "directory/car_history.hpp"
+#include "text/date.hpp"
 #include "directory/directory_file.hpp"
 
 namespace kelvoran {
@@ -60,6 +63,9 @@ void deleteCar(ProgramContext& program, int number) {
     state.car.make = deleted.make;
     state.car.model = deleted.model;
     state.car.year = deleted.year;
+    // As the directory lists it, before it goes; its earlier records stay.
+    HistoryRecord deletedCar = carHistoryRecord(program, historyEvent::deleted);
+    deletedCar.date = dateText(program.console.today());
     // A name that would reach outside the directory is refused before anything changes.
     const std::string name = carFileName(state.car);
     if (!isPlainFileName(name)) raiseError(err::badFileName);
@@ -72,6 +78,7 @@ void deleteCar(ProgramContext& program, int number) {
     writeDirectory(program, directoryChannel);
     file.close();
     removeCarFile(program, name);
+    recordInHistory(program, {deletedCar});
 }
 
 }  // namespace kelvoran

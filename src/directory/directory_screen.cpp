@@ -138,7 +138,7 @@ void directoryScreen(ProgramContext& program) {
         const std::string key = program.console.waitKey();
         try {
             if (keys::isExtended(key)) actOnExtendedKey(program, visit, keys::scanCodeOf(key));
-            if (key == keys::escape) throw ProgramEnd{0};
+            if (key == keys::escape) throw ProgramEnd::quit();
             if (key == keys::enter) {
                 if (count > 0) {
                     chooseCar(program, visit.highlighted);

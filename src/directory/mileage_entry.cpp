@@ -3,9 +3,31 @@
 #include <algorithm>
 
 #include "console/line_input.hpp"
+#include "core/history_recording.hpp"
+#include "directory/car_history.hpp"
+#include "text/date.hpp"
 #include "text/numbers.hpp"
 
 namespace kelvoran {
+
+namespace {
+
+// A reading that the history's last one for the car does not already hold.
+void recordOdometer(ProgramContext& program) {
+    const std::int32_t mileage = program.state.car.currentMileage;
+    try {
+        if (latestOdometer(program.files, historyCarFile(program)) == mileage) return;
+    } catch (const HistoryError& error) {
+        tellHistoryTrouble(program, error);
+        return;
+    }
+    HistoryRecord record = carHistoryRecord(program, historyEvent::odometer);
+    record.mileage = std::to_string(mileage);
+    record.date = dateText(program.console.today());
+    recordInHistory(program, {record});
+}
+
+}  // namespace
 
 void enterCurrentMileage(ProgramContext& program) {
     Screen& screen = program.screen;
@@ -29,7 +51,10 @@ void enterCurrentMileage(ProgramContext& program) {
     screen.writeText(printItem(car.lastKnownMileage), true);
 
     screen.moveCursor(6, 25);
-    setCurrentMileage(state, lineInputNumber(program.console, "Current Mileage is:  "));
+    const std::int32_t reading = lineInputNumber(program.console, "Current Mileage is:  ");
+    setCurrentMileage(state, reading);
+    // Enter alone takes the last known mileage: no reading to record.
+    if (reading != 0) recordOdometer(program);
 }
 
 std::int32_t lastKnownMileage(const ProgramState& state) {

@@ -138,12 +138,22 @@ void store(ProgramContext& program, const std::optional<std::string>& text, std:
         refusalTone(program.console);
 }
 
+// The cell's columns past its field, blanked in the grid's colours while the
+// field is edited: the last digits of a value wider than the field would
+// otherwise stand beside it and read as part of the edited number.
+void blankPastField(Screen& screen, int row, int column, int width, int room) {
+    screen.setColours(15, 0);
+    writeCell(screen, row, column + width, blanks(room - width), room - width);
+    screen.setColours(15, 2);
+}
+
 void editCell(ProgramContext& program, const Selection& selection) {
     Screen& screen = program.screen;
     MaintenanceItem& item = program.state.item(selection.item);
     const int row = rowOfItem(selection.item);
     screen.setColours(15, 2);
     if (selection.column == intervalColumn) {
+        blankPastField(screen, row, intervalColumn, intervalWidth, intervalRoom);
         screen.moveCursor(row, intervalColumn);
         const auto text = editedText(program, withoutBlankSign(numberText(std::int64_t{item.interval})), intervalWidth);
         store(program, text, intervalFrom, item.interval);
@@ -195,6 +205,7 @@ bool configurationEditor(ProgramContext& program) {
         } else if (key == keys::enter) {
             scheduleChanged = true;
             editCell(program, selection);
+            program.state.scheduleUnsaved = true;
             // The field leaves its own cells behind ("  $" and six places reach one
             // column past the cost's picture): the row is drawn afresh.
             selection.previousItem = selection.item;

@@ -1,13 +1,20 @@
 #include "editing/maintenance_update.hpp"
 
 #include <optional>
+#include <string_view>
+#include <vector>
 #include <string>
+#include <utility>
 
 #include "console/line_input.hpp"
 #include "console/keys.hpp"
+#include "core/history_recording.hpp"
 #include "core/schedule_table.hpp"
 #include "core/screen_text.hpp"
 #include "core/status_screen.hpp"
+#include "editing/item_history.hpp"
+#include "text/cp437.hpp"
+#include "text/csv.hpp"
 #include "text/date.hpp"
 #include "text/numbers.hpp"
 #include "text/text_ops.hpp"
@@ -27,6 +34,44 @@ void drawKeyLine(Screen& screen) {
     screen.writeText(blanks(9) + upArrow + "=Cursor Up  " + downArrow +
                      "=Cursor down  {ENTER}=Change/Edit  {ESC}=Back Up        ");
 }
+
+// A cell put back as it was saved; the colours in force stay.
+void putBack(Screen& screen, int row, int column, const Cell& cell) {
+    const int foreground = screen.foreground(), background = screen.background();
+    screen.setColours((cell.attribute & 0x0F) + ((cell.attribute & 0x80) != 0 ? 16 : 0), (cell.attribute >> 4) & 7);
+    screen.putCell(row, column, cell.code);
+    screen.setColours(foreground, background);
+}
+
+// Row 25 while the selection runs: its one key beyond those of row 24, in the
+// same colours; what was there before comes back when F5 is left.
+class HintRow {
+public:
+    static constexpr int row = 25;
+    explicit HintRow(Screen& screen) : screen_(screen) {
+        for (int column = 1; column <= Screen::columns; ++column) saved_.push_back(screen.cell(row, column));
+    }
+    void draw() {
+        screen_.setColours(15, 4);
+        const std::string hint = "{F2}=History of the highlighted item";
+        const std::string line = blanks(centreColumn(hint) - 1) + hint;
+        for (int column = 1; column <= Screen::columns; ++column)
+            screen_.putCell(row, column, column <= static_cast<int>(line.size()) ? static_cast<std::uint8_t>(line[column - 1]) : ' ');
+    }
+    // Blank while another screen (the history) stands over the selection.
+    void blank() {
+        screen_.setColours(15, 0);
+        for (int column = 1; column <= Screen::columns; ++column) screen_.putCell(row, column, ' ');
+    }
+    void restore() {
+        for (int column = 1; column <= Screen::columns; ++column)
+            putBack(screen_, row, column, saved_[static_cast<std::size_t>(column - 1)]);
+    }
+
+private:
+    Screen& screen_;
+    std::vector<Cell> saved_;
+};
 
 // The status screen's row on background b, with a line end.
 void drawRow(ProgramContext& program, int number, int background) {
@@ -66,6 +111,22 @@ void drawForm(ProgramContext& program, const MaintenanceItem& item) {
     writeFormLine(screen, 12, 8, "Place of Update: ");
 }
 
+// The stored form as the history will hold it; the car is filled in when the
+// car file is saved.
+HistoryRecord serviceRecord(ProgramContext& program, int number) {
+    const MaintenanceItem& item = program.state.item(number);
+    HistoryRecord record;
+    record.recorded = recordedNow(program.console);
+    record.event = historyEvent::service;
+    record.item = std::to_string(number);
+    record.partName = cp437ToUtf8(trimRight(item.partName));
+    record.mileage = std::to_string(item.lastMileage);
+    record.date = cp437ToUtf8(item.lastDate);
+    record.place = cp437ToUtf8(item.place);
+    record.cost = csvCost(item.cost);
+    return record;
+}
+
 }  // namespace
 
 void updateForm(ProgramContext& program, int number) {
@@ -81,27 +142,44 @@ void updateForm(ProgramContext& program, int number) {
     // A quote left open keeps the blanks typed after the text; unseen here, they
     // would not survive the car file, so they go now.
     screen.moveCursor(11, 26);
-    const std::string date = trimRight(lineInputText(program.console, ""));
-    item.lastDate = date.empty() ? dateText(program.console.today()) : date;
+    std::string date = trimRight(lineInputText(program.console, ""));
+    if (date.empty()) date = dateText(program.console.today());
     screen.moveCursor(12, 26);
-    item.place = trimRight(lineInputText(program.console, ""));
+    std::string place = trimRight(lineInputText(program.console, ""));
 
+    // Stored only once all three are entered: a form that a signal or Break cuts
+    // short leaves the item as it was.
+    item.lastDate = std::move(date);
+    item.place = std::move(place);
     item.lastMileage = state.updateMileage;
     item.milesSinceService = milesSince(state.car.currentMileage, state.updateMileage);
+    state.scheduleUnsaved = true;
+    state.pendingServices.push_back(serviceRecord(program, number));
 }
 
-void updateSelection(ProgramContext& program) {
+void updateSelection(ProgramContext& program, std::string_view historyCarFile) {
     Selection selection;
+    HintRow hint(program.screen);
     for (;;) {
         drawKeyLine(program.screen);
+        hint.draw();
         drawRow(program, selection.previousItem, normalBackground);
         drawRow(program, selection.item, highlightBackground);
         const std::string key = program.console.waitKey();
         selection.previousItem = selection.item;
         if (keys::isExtended(key)) move(selection, keys::scanCodeOf(key));
         if (key == keys::escape) {
+            hint.restore();
             drawRow(program, selection.item, normalBackground);
             return;
+        }
+        if (keys::isExtended(key) && keys::scanCodeOf(key) == scan::f2) {
+            // Column 80 of the key line keeps what the main menu left there.
+            const Cell keyLineEnd = program.screen.cell(24, Screen::columns);
+            hint.blank();
+            showItemHistory(program, selection.item, historyCarFile);
+            showStatusScreen(program);
+            putBack(program.screen, 24, Screen::columns, keyLineEnd);
         }
         if (key == keys::enter) {
             updateForm(program, selection.item);

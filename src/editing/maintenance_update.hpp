@@ -3,13 +3,17 @@
 // of the service.
 #pragma once
 
+#include <string_view>
+
 #include "core/program_context.hpp"
 
 namespace kelvoran {
 
 // Needs the status screen on display; draws it again after each form. The caller
 // saves the car file.
-void updateSelection(ProgramContext& program);
+// F2 shows the history of the highlighted item, whose car the history names
+// historyCarFile.
+void updateSelection(ProgramContext& program, std::string_view historyCarFile);
 
 // Takes the service of item number (1 to 17) and stores it in the item; leaves
 // the form on the screen.

@@ -47,8 +47,21 @@ private:
 // which drops the open channels, shows the end-of-program prompt when asked,
 // and returns the exit status to main, which gives the terminal back.
 struct ProgramEnd {
+    // Escape, STOP and an error end are the program's own; a signal and Break
+    // come from outside, wherever the user is.
+    enum class Cause { quit, stop, error, signal, breakKey };
+    Cause cause;
     int status;
-    bool prompt = false;
+    bool prompt;
+
+    static ProgramEnd quit() { return {Cause::quit, 0, false}; }
+    static ProgramEnd stopped() { return {Cause::stop, 0, true}; }
+    static ProgramEnd failed() { return {Cause::error, 255, true}; }
+    static ProgramEnd bySignal(int signalNumber) { return {Cause::signal, 128 + signalNumber, false}; }
+    static ProgramEnd byBreak() { return {Cause::breakKey, 0, true}; }
+
+    // An end from outside keeps what the user has recorded and not yet saved.
+    bool fromOutside() const { return cause == Cause::signal || cause == Cause::breakKey; }
 };
 
 }  // namespace kelvoran

@@ -244,6 +244,66 @@ int HostFiles::openAppend(const std::string& path, int& fd) {
     return fd < 0 ? errno : 0;
 }
 
+namespace {
+
+// A regular file opened for appending or reading without waiting on a FIFO;
+// what it is instead gives the errno that readFile gives.
+int openRegular(const std::string& name, int flags, int& fd) {
+    fd = ::open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    struct stat status {};
+    const int error = ::fstat(fd, &status) == 0 ? notRegular(status) : errno;
+    if (error != 0) {
+        ::close(fd);
+        fd = -1;
+    }
+    return error;
+}
+
+}  // namespace
+
+int HostFiles::appendRecords(const std::string& name, std::string_view firstLine, std::string_view records) {
+    int fd = -1;
+    if (const int error = openRegular(name, O_RDWR | O_APPEND | O_CREAT, fd)) return error;
+    std::string bytes;
+    struct stat status {};
+    char last = '\n';
+    int error = ::fstat(fd, &status) == 0 ? 0 : errno;
+    if (error == 0 && status.st_size == 0) {
+        bytes = firstLine;
+    } else if (error == 0 && ::pread(fd, &last, 1, status.st_size - 1) != 1) {
+        error = errno != 0 ? errno : EIO;
+    } else if (last != '\n') {
+        bytes = "\r\n";
+    }
+    bytes += records;
+    if (error == 0) error = write(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+int HostFiles::readBlocks(const std::string& name, const std::function<bool(std::string_view)>& consume) {
+    int fd = -1;
+    if (const int error = openRegular(name, O_RDONLY, fd)) return error;
+    // A file's end cannot wait on a writer, so the reads need not block either way.
+    int error = 0;
+    std::string block(64 * 1024, '\0');
+    for (;;) {
+        const ssize_t got = ::read(fd, block.data(), block.size());
+        if (got > 0) {
+            if (!consume(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = errno;
+            break;
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
 int HostFiles::spawnSpooler(const std::string& command, int& fd, pid_t& pid) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return errno;

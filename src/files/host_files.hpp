@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,15 @@ public:
     // For appending, created when missing; any path. Never waits: a FIFO that
     // nobody reads gives ENXIO, and fd takes bytes without blocking (writeNow).
     virtual int openAppend(const std::string& path, int& fd);
+    // Appends whole records to a line file in one write, then syncs it. A new
+    // or empty file gets firstLine before them; a last line left without its
+    // LF (a write cut short) is ended first, so that it stays a line of its
+    // own. A file that is not a regular one (a FIFO, a directory, a link to
+    // either) is refused as readFile refuses it; a link to a file is followed.
+    virtual int appendRecords(const std::string& name, std::string_view firstLine, std::string_view records);
+    // The content of a regular file (links followed) handed to consume block by
+    // block, without a limit on its size, until consume returns false.
+    virtual int readBlocks(const std::string& name, const std::function<bool(std::string_view)>& consume);
     // Starts command (looked up in PATH, no shell) in a process group of its
     // own, with its standard input on a pipe whose writing end is fd (taking
     // bytes without blocking), its output discarded.

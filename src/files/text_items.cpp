@@ -8,10 +8,14 @@ namespace kelvoran {
 
 namespace {
 
+// A carriage return ends an unquoted text, so that the rest would become the
+// next item and shift every later one; a line feed or a NUL would be dropped.
+// Only a quoted text that a file gave can hold them.
 bool readsBackChanged(std::string_view text, EndBlanks endBlanks) {
     if (text.empty()) return false;
     if (endBlanks == EndBlanks::kept && text.back() == ' ') return true;
-    return text.front() == ' ' || text.front() == '"' || text.find(',') != std::string_view::npos;
+    constexpr std::string_view changedInside(",\r\n\0", 4);
+    return text.front() == ' ' || text.front() == '"' || text.find_first_of(changedInside) != std::string_view::npos;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Texts as items of the data files: the one rule for when a text is written
 // between double quotes, and what the item reader (DiskReader) then gives back.
-// The reader drops the blanks before an unquoted text and after it, and ends it
-// at a comma; a quoted text ends at the next double quote.
+// The reader drops the blanks before an unquoted text and after it, ends it at
+// a comma or carriage return and drops its line feeds and NULs; a quoted text
+// ends at the next double quote, line ends included.
 #pragma once
 
 #include <string>
@@ -29,7 +30,8 @@ struct TextItem {
 };
 
 // Quoted only when the reader would change the text otherwise: a leading blank
-// or double quote, a comma, or end blanks that must come back.
+// or double quote, a comma, a carriage return, line feed or NUL, or end blanks
+// that must come back.
 TextItem textItemOf(std::string_view text, EndBlanks endBlanks = EndBlanks::dropped);
 
 // The item's line and a line end.

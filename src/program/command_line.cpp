@@ -12,15 +12,19 @@
 #include <cstring>
 #include <filesystem>
 
-#include "console/cp437.hpp"
 #include "console/headless_backend.hpp"
 #include "directory/car_file.hpp"
+#include "directory/car_history.hpp"
 #include "directory/directory_file.hpp"
 #include "directory/mileage_entry.hpp"
 #include "errors/errors.hpp"
 #include "files/host_files.hpp"
 #include "files/output_stream.hpp"
+#include "program/headless_program.hpp"
+#include "program/due_command.hpp"
+#include "program/history_command.hpp"
 #include "program/schedule_export.hpp"
+#include "text/cp437.hpp"
 #include "reports/report_destination.hpp"
 #include "reports/report_frame.hpp"
 #include "reports/reports.hpp"
@@ -35,10 +39,7 @@ namespace {
 
 constexpr const char* standardOutput = "standard output";
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "kelvoran: %s\n", message.c_str());
-    return 1;
-}
+int fail(const std::string& message) { return commandFailure(message, 1); }
 
 // The directory given with --data-dir, as given; none without one. Entering it
 // changes the whole process's current directory, so this is process-wide too.
@@ -64,6 +65,17 @@ std::vector<Report> reportsNamed(const std::string& kind) {
     throw UsageError{"unknown report kind '" + kind + "' (extended, configuration, overdue or all)"};
 }
 
+// The car's latest odometer reading in the history, 0 when it has none; a
+// history that cannot be read leaves the report at the last known mileage.
+std::int32_t odometerReading(ProgramContext& program) {
+    try {
+        return latestOdometer(program.files, historyCarFile(program)).value_or(0);
+    } catch (const HistoryError& error) {
+        fail(dataFileName(error.file()) + ": " + error.reason() + "; the report is at the last known mileage");
+        return 0;
+    }
+}
+
 // The bytes the Disk destination writes into the report file, on standard
 // output instead, for the chosen car at the given mileage.
 int runReport(const CommandArguments& arguments) {
@@ -75,7 +87,7 @@ int runReport(const CommandArguments& arguments) {
         const DirectoryEntry& entry = state.entry(chosenCar(program, car.value_or(1)));
         state.car = {entry.make, entry.model, entry.year};
         loadCarFile(program);
-        setCurrentMileage(state, mileage.value_or(0));
+        setCurrentMileage(state, mileage.value_or(odometerReading(program)));
         CurrentCar named = state.car;
         state.reportDestination = reportFileName(carFileName(named));
         file = standardOutput;
@@ -87,6 +99,7 @@ int runReport(const CommandArguments& arguments) {
 
 int runExport(const CommandArguments& arguments) {
     const std::optional<int> car = arguments.number("car");
+    if (arguments.flag("history")) return historyCommand({car, std::nullopt, true});
     return withData([&](ProgramContext& program, std::string& file) {
         const std::string csv = exportSchedules(program, chosenCar(program, car));
         file = standardOutput;
@@ -100,18 +113,41 @@ const Command reportCommand{
     "a report on standard output, as in the report file",
     {"KIND is extended, configuration, overdue or all"},
     {{"car", OptionValue::number, "N", "for entry N of the directory (default 1)"},
-     {"mileage", OptionValue::number, "M", "at mileage M (default: the last known mileage)"}},
+     {"mileage", OptionValue::number, "M", "at mileage M (default: the latest odometer reading)"}},
     runReport};
 
 const Command exportCommand{
     "export", "", 0,
     "the schedules as CSV (UTF-8, CR LF) on standard output",
     {},
-    {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"}},
+    {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"},
+     {"history", OptionValue::none, nullptr, "the records of the history instead (HISTORY.CSV)"}},
     runExport};
 
+const Command historyCommandLine{
+    "history", "", 0,
+    "the history, oldest first, as a table (UTF-8, LF)",
+    {},
+    {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"},
+     {"item", OptionValue::number, "K", "of item K (1 to 17) only"},
+     {"csv", OptionValue::none, nullptr, "as the lines of HISTORY.CSV, with its header"}},
+    [](const CommandArguments& arguments) {
+        return historyCommand({arguments.number("car"), arguments.number("item"), arguments.flag("csv")});
+    }};
+
+const Command dueCommandLine{
+    "due", "", 0,
+    "the items overdue at the latest known mileage, for cron",
+    {"exit status 0 when no item is overdue, 1 when one is,",
+     "2 for wrong arguments or a missing or damaged file"},
+    {{"within", OptionValue::number, "MILES", "and the items due within MILES"},
+     {"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"}},
+    [](const CommandArguments& arguments) { return dueCommand({arguments.number("within"), arguments.number("car")}); },
+    "Exit status: 0 no item overdue, 1 an item overdue, 2 wrong arguments, a missing\n"
+    "or damaged data file, or a data directory that cannot be entered.\n"};
+
 // Every command, in the order of the help; a new one is a line here.
-const Command* const commands[] = {&reportCommand, &exportCommand};
+const Command* const commands[] = {&reportCommand, &exportCommand, &historyCommandLine, &dueCommandLine};
 
 // --- Help ---------------------------------------------------------------------
 
@@ -185,10 +221,11 @@ std::string programHelp() {
         "Exit status:\n"
         "  0      done (the screen program: also a stop after a reported file error)\n"
         "  1      a missing or damaged data file, an output that cannot be written,\n"
-        "         no usable terminal\n"
+        "         no usable terminal, the data directory in use by another kelvoran;\n"
+        "         for due: an item overdue\n"
         "  2      wrong arguments, or a data directory that cannot be entered\n"
         "  255    an error ended the screen program (its message stays in the terminal)\n"
-        "  128+N  ended by signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP, 141 SIGPIPE)\n"
+        "  128+N  ended by signal N (130 INT, 143 TERM, 129 HUP, 131 QUIT, 141 PIPE)\n"
         "\n";
     return text + readMore;
 }
@@ -197,13 +234,14 @@ std::string commandHelp(const Command& command) {
     std::string text = std::string("Usage: kelvoran ") + command.name + " [OPTION]...";
     if (*command.operandNames != '\0') text += std::string(" ") + command.operandNames;
     text += "\n" + sentence(command.summary);
-    for (const char* detail : command.details) text += sentence(detail);
+    if (command.exitStatus == nullptr)
+        for (const char* detail : command.details) text += sentence(detail);
     text += "\nOptions:\n" + commandOptionLines(command) + commonOptionLines(true);
-    text +=
-        "\n"
-        "Exit status: 0 done, 1 a missing or damaged data file or an output that cannot\n"
-        "be written, 2 wrong arguments or a data directory that cannot be entered.\n"
-        "All commands and options: kelvoran --help.\n";
+    text += "\n";
+    text += command.exitStatus != nullptr ? command.exitStatus
+                                          : "Exit status: 0 done, 1 a missing or damaged data file or an output that cannot\n"
+                                            "be written, 2 wrong arguments or a data directory that cannot be entered.\n";
+    text += "All commands and options: kelvoran --help.\n";
     return text + readMore;
 }
 
@@ -331,14 +369,6 @@ std::optional<int> runArguments(const std::vector<std::string>& arguments) {
     return command->run(commandArguments);
 }
 
-// What the command works on: the data of the data directory, without a terminal.
-struct Headless {
-    HeadlessBackend backend;
-    Console console{backend};
-    ProgramContext program{console, systemHostFiles()};
-    Headless() { program.route.dialogues = false; }
-};
-
 }  // namespace
 
 std::optional<int> CommandArguments::number(std::string_view name) const {
@@ -361,7 +391,7 @@ std::optional<int> runCommandLine(const std::vector<std::string>& arguments) {
 }
 
 int withData(const std::function<void(ProgramContext&, std::string& file)>& work) {
-    Headless headless;
+    HeadlessProgram headless;
     ProgramContext& program = headless.program;
     std::string file = directoryFileName;
     try {

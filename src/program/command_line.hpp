@@ -58,6 +58,8 @@ struct Command {
     std::vector<const char*> details;  // lines under it
     std::vector<CommandOption> options;
     int (*run)(const CommandArguments&);
+    // Its own exit statuses for its help, where they are not the usual ones.
+    const char* exitStatus = nullptr;
 };
 
 // Wrong arguments: the message, then the hint at --help, on standard error;

@@ -9,6 +9,7 @@
 #include "core/invalid_key_tones.hpp"
 #include "errors/errors.hpp"
 #include "directory/car_file.hpp"
+#include "directory/car_history.hpp"
 #include "directory/directory_screen.hpp"
 #include "editing/configuration_editor.hpp"
 #include "editing/maintenance_update.hpp"
@@ -37,12 +38,12 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
         showStatusScreen(program);
         break;
     case scan::f3:
-        if (configurationEditor(program)) saveCarFile(program);
+        if (configurationEditor(program)) saveRecordedWork(program);
         showStatusScreen(program);
         break;
     case scan::f5:
-        updateSelection(program);
-        saveCarFile(program);  // also when nothing was updated
+        updateSelection(program, historyCarFile(program));
+        saveRecordedWork(program);  // also when nothing was updated
         break;
     case scan::f7:
         saveCarFile(program);
@@ -58,11 +59,18 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
 
 }  // namespace
 
+void saveRecordedWork(ProgramContext& program, bool ending) {
+    saveCarFile(program);
+    // The services stored on F5 follow the car file that holds them into the
+    // history; a notice about the history leaves the status screen to draw again.
+    if (recordSavedServices(program, ending) && !ending) showStatusScreen(program);
+}
+
 void mainMenuLoop(ProgramContext& program) {
     for (;;) {
         drawMenuKeyLine(program.screen);
         const std::string key = program.console.waitKey();
-        if (key == keys::escape) throw ProgramEnd{0};
+        if (key == keys::escape) throw ProgramEnd::quit();
         if (keys::isExtended(key))
             dispatchExtended(program, keys::scanCodeOf(key));
         else

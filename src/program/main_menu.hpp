@@ -8,4 +8,10 @@ namespace kelvoran {
 // Dispatches one key at a time; returns only by ending the program.
 [[noreturn]] void mainMenuLoop(ProgramContext& program);
 
+// The save of what F3 or F5 recorded, as leaving them does it: the car file,
+// then what follows a save that succeeded. The one place of it, so that the
+// save before an end by a signal or Break does the same.
+// Ending: the program ends next, and a history that cannot be written is not told.
+void saveRecordedWork(ProgramContext& program, bool ending = false);
+
 }  // namespace kelvoran

@@ -16,6 +16,21 @@
 
 namespace kelvoran {
 
+namespace {
+
+// A signal or Break ends the program wherever the user is: what F3 or F5 has
+// recorded, and leaving them would have saved, is saved first. A save that
+// fails has left the old file whole, and the end goes on as it was.
+void keepRecordedWork(ProgramContext& program) {
+    if (!program.state.scheduleUnsaved) return;
+    try {
+        saveRecordedWork(program, true);
+    } catch (const RunError&) {
+    }
+}
+
+}  // namespace
+
 int runWithLastGuard(ProgramContext& program, const std::function<void()>& body) {
     return runGuarded(program, [&] {
         try {
@@ -23,6 +38,10 @@ int runWithLastGuard(ProgramContext& program, const std::function<void()>& body)
         } catch (const PrinterGivenUp&) {
             // Only the print menu takes the printer being given up.
             raiseError(err::deviceFault);
+        } catch (const ProgramEnd& end) {
+            // STOP and the error end save nothing: they are the route's, outside this body.
+            if (end.fromOutside()) keepRecordedWork(program);
+            throw;
         }
     });
 }

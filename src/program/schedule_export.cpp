@@ -1,22 +1,12 @@
 #include "program/schedule_export.hpp"
 
-#include <cstdlib>
-
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 #include "directory/car_file.hpp"
+#include "text/csv.hpp"
 
 namespace kelvoran {
 
 namespace {
-
-// Four decimals, as stored: 12.5000.
-std::string costText(Money cost) {
-    const std::int64_t units = cost.units();
-    const std::uint64_t magnitude = units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    std::string decimals = std::to_string(magnitude % Money::unitsPerWhole);
-    decimals.insert(0, 4 - decimals.size(), '0');
-    return (units < 0 ? "-" : "") + std::to_string(magnitude / Money::unitsPerWhole) + "." + decimals;
-}
 
 constexpr const char* header =
     "Make,Model,Year,Item,Part name,Interval,Last mileage,Next service mileage,Last date,Place,Cost\r\n";
@@ -34,7 +24,7 @@ std::string carRows(ProgramContext& program, int number) {
              {csvField(cp437ToUtf8(entry.make)), csvField(cp437ToUtf8(entry.model)), csvField(cp437ToUtf8(entry.year)), std::to_string(i),
               csvField(cp437ToUtf8(partName)), std::to_string(item.interval), std::to_string(item.lastMileage),
               std::to_string(nextServiceMileage(item)), csvField(cp437ToUtf8(item.lastDate)), csvField(cp437ToUtf8(item.place)),
-              costText(item.cost)})
+              csvCost(item.cost)})
             rows += field + ",";
         rows.back() = '\r';
         rows += '\n';
@@ -43,16 +33,6 @@ std::string carRows(ProgramContext& program, int number) {
 }
 
 }  // namespace
-
-std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
 
 std::string exportSchedules(ProgramContext& program, int number) {
     std::string csv = header;

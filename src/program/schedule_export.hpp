@@ -3,15 +3,10 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "core/program_context.hpp"
 
 namespace kelvoran {
-
-// One CSV field: quoted, with its quotes doubled, when it holds a comma, a
-// double quote or a line end.
-std::string csvField(std::string_view text);
 
 // The schedule of entry `number` of the loaded directory, or of every car when
 // number is 0. Loads the car files; raises the error of a missing or damaged one.

@@ -27,8 +27,8 @@ TEST_F(ErrorRoute, EveryEndDropsWhatIsBeingWritten) {
         int status;
         bool prompt;
     } cases[] = {
-        {"escape", [](ProgramContext&) { throw ProgramEnd{0}; }, 0, false},
-        {"signal", [](ProgramContext&) { throw ProgramEnd{128 + 15}; }, 143, false},
+        {"escape", [](ProgramContext&) { throw ProgramEnd::quit(); }, 0, false},
+        {"signal", [](ProgramContext&) { throw ProgramEnd::bySignal(15); }, 143, false},
         {"stop", [](ProgramContext& p) { armErrorRoute(p); raiseError(err::inputPastEnd); }, 0, true},
         {"error end", [](ProgramContext&) { raiseError(err::diskFull); }, 255, true},
         {"break", [](ProgramContext& p) { lineInputText(p.console, ""); }, 0, true},

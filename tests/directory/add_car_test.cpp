@@ -30,7 +30,7 @@ TEST_P(AddedCar, IsNormalisedListedAndGetsItsSchedule) {
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(readFile("KELVORAN.CFG"), testing::directoryBytes({threeCars[0], car.listed}));
     EXPECT_EQ(readFile(car.fileName), testing::carFileBytes(900));
-    EXPECT_EQ(files().size(), 3u);
+    EXPECT_EQ(files().size(), 4u);  // with the history that records the adding
     // The list is read again and drawn with the highlight on the first car.
     EXPECT_EQ(row(8), rowWith({{car.column, car.listLine}}));
     EXPECT_EQ(attribute(7, 23), 0x71);

@@ -106,6 +106,35 @@ TEST_F(CarFile, APartNameThatNeedsQuotesLosesItsDoubleQuotes) {
     EXPECT_EQ(state.item(2).interval, 50000);
 }
 
+// A quoted text of a hand-made file may hold a line end; a save writes it so
+// that it reads back exactly and every later item stays in its place.
+TEST_F(CarFile, ALineBreakInAQuotedTextReadsBackAfterASave) {
+    std::vector<std::string> lines = testing::linesOf(testing::carFileBytes(900));
+    lines[0] = "\"Air\r\nFilter\"";
+    lines[4] = "\"line1\r\nline2\"";
+    std::string handMade;
+    for (const std::string& line : lines) handMade += line + "\r\n";
+    writeFile("FORDTAUR.90", handMade);
+    loadCarFile(program);
+    EXPECT_EQ(state.item(1).partName, "Air\r\nFilter");
+    EXPECT_EQ(state.item(1).place, "line1\r\nline2");
+    saveCarFile(program);
+    EXPECT_EQ(readFile("FORDTAUR.90"), handMade);
+    loadCarFile(program);
+    EXPECT_EQ(state.item(1).place, "line1\r\nline2");
+    EXPECT_EQ(state.item(2).partName, defaultSchedule[1].partName);
+    EXPECT_EQ(state.item(17).cost, Money());
+
+    const std::string listed = " 2 \r\n\"FO\r\nRD\"\r\nTAURUS\r\n1990\r\nSAAB\r\n900\r\n1979\r\n";
+    writeFile("KELVORAN.CFG", listed);
+    loadDirectory(program);
+    EXPECT_EQ(state.entry(1).make, "FO\r\nRD");
+    program.channels.open("KELVORAN.CFG", 1, ChannelMode::writing);
+    writeDirectory(program, 1);
+    program.channels.close(1);
+    EXPECT_EQ(readFile("KELVORAN.CFG"), listed);
+}
+
 TEST_F(CarFile, AShortFileStopsWithError62) {
     const std::string bytes = testing::carFileBytes(900);
     writeFile("FORDTAUR.90", bytes.substr(0, bytes.rfind("Idle Speed")));

@@ -49,7 +49,7 @@ TEST_P(DeleteConfirmed, RemovesOnlyThatCarAndItsFile) {
     pressAll({keys::down, keys::del, GetParam()});
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(readFile("KELVORAN.CFG"), testing::directoryBytes({threeCars[0], threeCars[2]}));
-    EXPECT_EQ(files(), (std::vector<std::string>{"FORDTAUR.90", "KELVORAN.CFG", "VW__GOLF.85"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"FORDTAUR.90", "HISTORY.CSV", "KELVORAN.CFG", "VW__GOLF.85"}));
     EXPECT_EQ(readFile("VW__GOLF.85"), golf);
     EXPECT_EQ(row(7), rowWith({{23, "FORD           TAURUS         1990"}}));
     EXPECT_EQ(row(8), rowWith({{24, "VW__           GOLF           85"}}));
@@ -64,7 +64,7 @@ TEST_F(DeleteCar, TheLastEntryCanBeDeleted) {
     pressAll({keys::up, keys::del, "Y"});
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(readFile("KELVORAN.CFG"), testing::directoryBytes({threeCars[0], threeCars[1]}));
-    EXPECT_EQ(files(), (std::vector<std::string>{"FORDTAUR.90", "HONDCIVI.88", "KELVORAN.CFG"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"FORDTAUR.90", "HISTORY.CSV", "HONDCIVI.88", "KELVORAN.CFG"}));
 }
 
 TEST_F(DeleteCar, TheOnlyCarIsKept) {
@@ -106,7 +106,7 @@ TEST_F(DeleteCar, DeletingFindsTheFileWhateverItsLetterCase) {
     writeFile("HONDCIVI.88", testing::carFileBytes(900));
     pressAll({" ", keys::del, "Y"});
     EXPECT_EQ(run(), -1);
-    EXPECT_EQ(files(), (std::vector<std::string>{"HONDCIVI.88", "KELVORAN.CFG"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"HISTORY.CSV", "HONDCIVI.88", "KELVORAN.CFG"}));
     EXPECT_EQ(readFile("KELVORAN.CFG"), testing::directoryBytes({{"Honda", "Civic", "88"}}));
 }
 

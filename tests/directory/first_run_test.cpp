@@ -51,7 +51,7 @@ TEST_F(FirstRun, TheFirstCarWritesBothFilesAndIsListed) {
     answerForm("Ford", "Taurus", "1990", "900");
     EXPECT_EQ(run(), -1);
 
-    EXPECT_EQ(files(), (std::vector<std::string>{"FORDTAUR.90", "KELVORAN.CFG"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{"FORDTAUR.90", "HISTORY.CSV", "KELVORAN.CFG"}));
     EXPECT_EQ(readFile("KELVORAN.CFG"), " 1 \r\nFORD\r\nTAURUS\r\n1990\r\n");
     const auto lines = testing::linesOf(readFile("FORDTAUR.90"));
     ASSERT_EQ(lines.size(), 102u);

@@ -247,6 +247,18 @@ TEST_F(ConfigurationEditor, ValuesWiderThanTheirFieldsFromAHandMadeFile) {
     EXPECT_EQ(text(8, 12, 24), "Zutomatic Transmission  ");
 }
 
+// The field shows the first eight digits of a wider interval; the rest of the
+// cell is blank while it is edited, so that nothing beside the field reads as
+// part of the number.
+TEST_F(ConfigurationEditor, AWiderIntervalLeavesNoDigitsBesideItsField) {
+    writeFile(testing::carFile, carFileWith({{lineOf(1, 1), " 2147483647 "}}));
+    runF3({keys::enter});
+    EXPECT_EQ(text(6, 2, 10), "21474836  ");
+    for (int c = 2; c <= 9; ++c) ASSERT_EQ(attribute(6, c), green) << c;
+    EXPECT_EQ(attribute(6, 10), white);
+    EXPECT_EQ(attribute(6, 11), white);
+}
+
 TEST_F(ConfigurationEditor, AValueWiderThanItsFieldReadsBackFromTheSavedFile) {
     const std::string longName = "Automatic Transmission Fluid and Filter";
     writeFile(testing::carFile, carFileWith({{lineOf(1, 0), longName}, {lineOf(1, 1), " 2147483647 "}}));

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Kills the program with SIGKILL at each save point (the sync and the rename of
-# every file it replaces, the removal of a deleted car's file) and checks that
-# every data file then holds its old or its new content, whole, that every car
+# every file it replaces, the removal of a deleted car's file, the save of
+# recorded work before an end by a signal or Break, and the append to the
+# history: before its write and before its sync) and checks that every data
+# file then holds its old or its new content, whole, that the history holds the
+# first of the records a whole run appends and reads back, that every car
 # the directory lists still has its file, and that the next start removes the
 # temporary files and runs normally. Ends with the count of kill points reached
 # and of those that left bad data.
@@ -17,18 +20,32 @@ strace -o /dev/null true 2>/dev/null || { echo "SKIP: strace cannot trace here";
 
 # The keys of each scenario, ending on the status screen or the directory.
 first_run() { send Space; wait_row "Car Make:"; send Ford Enter Taurus Enter 1990 Enter 900 Enter; }
-save_on_f7() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 1500 Enter; wait_row "{F7}=DIRECTORY"; send F7; }
+# Enter alone at the mileage: a reading typed would be a history append before the save.
+save_on_f7() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send Enter; wait_row "{F7}=DIRECTORY"; send F7; }
 add_second() { send Space; wait_row "Directory of Vehicles"; send IC; wait_row "Car Make:"; send Saab Enter 900 Enter 1979 Enter 1200 Enter; }
 delete_second() { send Space; wait_row "Directory of Vehicles"; send Down DC; wait_row "Delete (Y/N)?"; send y; }
 
-on_status() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 1500 Enter; wait_row "{F7}=DIRECTORY"; }
+on_status() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send Enter; wait_row "{F7}=DIRECTORY"; }
 f3_edit() { on_status; send F3; wait_row "{ENTER}=Edit"; send Enter; sleep 0.2; send 9000 Enter; sleep 0.2; send Escape; }
 f5_update() { on_status; send F5; wait_row "{ENTER}=Change/Edit"; send Enter; wait_row "Place of Update:"; send 1400 Enter Enter Garage Enter; sleep 0.2; send Escape; }
 # The car file a link into another folder: the file it leads to is replaced.
 save_through_link() { save_on_f7; }
+# Ended from outside while F5 or F3 holds a recorded change: the save before the end.
+first_form() { send F5; wait_row "{ENTER}=Change/Edit"; send Enter; wait_row "Place of Update:"; send 1400 Enter 01-15-1994 Enter Garage Enter; wait_row "01-15-1994"; }
+sigterm_after_f5_form() { on_status; first_form; kill -s TERM "$(program_pid)"; }
+sighup_after_f3_edit() { on_status; send F3; wait_row "{ENTER}=Edit"; send Enter; sleep 0.2; send 9000 Enter; sleep 0.2; kill -s HUP "$(program_pid)"; }
+sigquit_after_f5_form() { on_status; first_form; kill -s QUIT "$(program_pid)"; }
+break_in_second_form() { on_status; first_form; send Down Enter; wait_row "Place of Update:"; send 1300 Enter C-c; sleep 1; }
 report_to_disk() { on_status; send F9; wait_row "{F3}=Extended"; send F9; wait_row "(S)creen"; send d; wait_row "Press a key to continue"; send k; }
 
 send() { tm send-keys -t run "$@"; }
+# The program itself: under strace, the tracer's child.
+program_pid() {
+    local pid inner
+    pid=$(child_pid run) || return 1
+    inner=$(pgrep -P "$pid" | head -n 1)
+    echo "${inner:-$pid}"
+}
 wait_row() { wait_for_row_text run "$1" 20 || { fail "$scenario: '$1' did not show"; screen_text run; }; }
 
 # A data directory with one car, or none for the first run.
@@ -36,6 +53,10 @@ lay_out() {
     rm -rf "$work/data" "$work/store" && mkdir "$work/data" "$work/store"
     [ "$1" = first_run ] && return
     printf ' 1 \r\nFORD\r\nTAURUS\r\n1990\r\n' >"$work/data/KELVORAN.CFG"
+    # A history whose last record a kill cut short: the appends read its end and go past it.
+    printf '%s\r\n%s\r\n%s' "Recorded,Car file,Make,Model,Year,Event,Item,Part name,Mileage,Date,Place,Cost" \
+        "2026-01-01T08:00:00,FORDTAUR.90,FORD,TAURUS,1990,odometer,,,900,01-01-2026,," \
+        "2026-01-02T08:00:00,FORDTAUR.90,FORD,TAURUS,1990,serv" >"$work/data/HISTORY.CSV"
     # Numbers without the blanks this program writes around them: every save changes the bytes.
     for i in $(seq 17); do printf 'Item %d\r\n7500\r\n\r\n900\r\n\r\n0\r\n' "$i"; done >"$work/data/FORDTAUR.90"
     if [ "$1" = delete_second ]; then
@@ -54,8 +75,11 @@ run_scenario() {
     local kill=${1:-}
     local launcher="$work/launch.sh"
     if [ -n "$kill" ]; then
-        printf '#!/bin/sh\nexec strace -f -o /dev/null -e trace=%s -e inject=%s:signal=SIGKILL:when=%s "%s"\n' \
-            "${kill%%:*}" "${kill%%:*}" "${kill#*:}" "$program" >"$launcher"
+        # call@FILE:N: the Nth call on that file only (strace -P).
+        local call=${kill%%:*} only=""
+        case $call in *@*) only="-P $work/data/${call#*@}"; call=${call%%@*} ;; esac
+        printf '#!/bin/sh\nexec strace -f -o /dev/null %s -e trace=%s -e inject=%s:signal=SIGKILL:when=%s "%s"\n' \
+            "$only" "$call" "$call" "${kill#*:}" "$program" >"$launcher"
     else
         printf '#!/bin/sh\nexec "%s"\n' "$program" >"$launcher"
     fi
@@ -77,7 +101,21 @@ ended_with() {
     tm capture-pane -p -J -t "$1" | sed -n 's/.*ended with status \([0-9]*\).*/\1/p' | head -n 1
 }
 
-snapshot() { (cd "$1" && for f in *; do [ -f "$f" ] && echo "$f $(md5sum <"$f" | cut -c1-32)"; done); }
+snapshot() { (cd "$1" && for f in *; do [ -f "$f" ] && [ "$f" != HISTORY.CSV ] && echo "$f $(md5sum <"$f" | cut -c1-32)"; done); }
+
+# The history's records without the moment they were recorded, which differs from run to run.
+history_records() { (cd "$work/data" && "$program" history --csv | cut -d, -f2-); }
+
+# The history reads, and holds the first records of a whole run: an append is
+# there whole or not at all, and none is ever rewritten.
+history_is_a_beginning() {
+    [ -e "$work/data/HISTORY.CSV" ] || return 0
+    local got
+    got=$(history_records) || { fail "$scenario, kill at $kill: the history does not read"; return 1; }
+    [ "${whole_history#"$got"}" != "$whole_history" ] || [ "$got" = "$whole_history" ] && return 0
+    fail "$scenario, kill at $kill: the history is not a beginning of a whole run's: $got"
+    return 1
+}
 
 # Every car the directory lists loads: the export reads them all. Before the
 # first directory file is written there is nothing to load.
@@ -90,11 +128,12 @@ listed_cars_load() {
 
 kills=0
 bad=0
-for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update report_to_disk save_through_link; do
+for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update report_to_disk save_through_link \
+    sigterm_after_f5_form sighup_after_f3_edit sigquit_after_f5_form break_in_second_form; do
     lay_out "$scenario"; old=$(snapshot "$work/data")
-    run_scenario; new=$(snapshot "$work/data")
+    run_scenario; new=$(snapshot "$work/data"); whole_history=$(history_records)
     [ "$old" != "$new" ] || fail "$scenario: the scenario changes some file"
-    for kill in fsync:1 fsync:2 rename:1 rename:2 unlink:1; do
+    for kill in fsync:1 fsync:2 rename:1 rename:2 unlink:1 write@HISTORY.CSV:1 pread64@HISTORY.CSV:1 fsync@HISTORY.CSV:1; do
         lay_out "$scenario"
         run_scenario "$kill"
         if [ "$status" != 137 ]; then
@@ -106,7 +145,7 @@ for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update 
         for f in "$work/data"/* "$work/data"/.kelvoran-*; do
             [ -f "$f" ] || continue
             name=$(basename "$f")
-            case $name in .kelvoran-*) continue ;; esac
+            case $name in .kelvoran-* | HISTORY.CSV) continue ;; esac
             line="$name $(md5sum <"$f" | cut -c1-32)"
             grep -qxF "$line" <<<"$old"$'\n'"$new" || { ok=0; fail "$scenario, kill at $kill: $name is neither old nor new"; }
         done
@@ -117,6 +156,7 @@ for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update 
             ls -A "$work/store" | grep -q '^\.kelvoran-' && echo "($scenario, kill at $kill: a temporary file is left beside the link's target)"
         fi
         listed_cars_load || ok=0
+        history_is_a_beginning || ok=0
         # The next start cleans up and runs.
         tm kill-session -t run 2>/dev/null
         start_in_shell run 80 25 "$program" "$work/data"

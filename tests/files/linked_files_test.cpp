@@ -24,22 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::runErrorOf;
 
-// Every entry under the current directory: a file as its bytes, a link as its
-// target, anything else as its kind.
-std::map<std::string, std::string> tree() {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(".")) {
-        const fs::file_status status = fs::symlink_status(entry.path());
-        const std::string name = entry.path().lexically_relative(".").string();
-        if (fs::is_symlink(status))
-            entries[name] = "-> " + fs::read_symlink(entry.path()).string();
-        else if (fs::is_regular_file(status))
-            entries[name] = testing::readFile(entry.path());
-        else
-            entries[name] = "kind " + std::to_string(static_cast<int>(status.type()));
-    }
-    return entries;
-}
+using testing::tree;
 
 std::string writtenThrough(Channels& channels, const std::string& name, const std::string& line) {
     channels.open(name, 1, ChannelMode::writing);

@@ -139,7 +139,7 @@ class SignalDuringTheWait final : public DeviceWait {
 public:
     bool waitForDevice(int, short, double) override {
         ++waits;
-        throw ProgramEnd{128 + SIGTERM};
+        throw ProgramEnd::bySignal(SIGTERM);
     }
     int waits = 0;
 };

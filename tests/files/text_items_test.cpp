@@ -33,6 +33,14 @@ TEST(TextItems, QuotedOnlyWhereTheReaderWouldChangeTheText) {
         {"19 ", kept, "\"19 \"", "19 "},
         {"1990", kept, "1990", "1990"},
         {"Model \"T\" ", kept, "\"Model 'T' \"", "Model 'T' "},
+        // Line ends and NULs, which only a quoted text of a file can hold: unquoted,
+        // a carriage return would end the text and shift every later item.
+        {"line1\r\nline2", dropped, "\"line1\r\nline2\"", "line1\r\nline2"},
+        {"a\rb", dropped, "\"a\rb\"", "a\rb"},
+        {"a\nb", dropped, "\"a\nb\"", "a\nb"},
+        {"\r\n", dropped, "\"\r\n\"", "\r\n"},
+        {std::string("a\0b", 3), dropped, std::string("\"a\0b\"", 5), std::string("a\0b", 3)},
+        {"FO\r\nRD", kept, "\"FO\r\nRD\"", "FO\r\nRD"},
     };
     for (const RoundTrip& c : cases) {
         const TextItem item = textItemOf(c.text, c.endBlanks);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "program/command_line.hpp"
+#include "support/command_run.hpp"
 #include "support/data_directory.hpp"
 #include "support/data_files.hpp"
 
@@ -20,20 +21,9 @@ namespace {
 using testing::readFile;
 using testing::writeFile;
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using testing::Outcome;
 
-Outcome run(const std::vector<std::string>& arguments) {
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const std::optional<int> status = runCommandLine(arguments);
-    std::fflush(stdout);
-    Outcome outcome{status.value_or(-1), ::testing::internal::GetCapturedStdout(),
-                    ::testing::internal::GetCapturedStderr()};
-    return outcome;
-}
+Outcome run(const std::vector<std::string>& arguments) { return testing::runCommand(arguments); }
 
 class CommandLine : public ::testing::Test {
 protected:
@@ -144,7 +134,7 @@ TEST_F(CommandLine, HelpListsEveryCommandAndOption) {
         "  -V, --version         show the version and exit",
         "  report KIND           a report on standard output, as in the report file",
         "      --car=N           for entry N of the directory (default 1)",
-        "      --mileage=M       at mileage M (default: the last known mileage)",
+        "      --mileage=M       at mileage M (default: the latest odometer reading)",
         "  export                the schedules as CSV (UTF-8, CR LF) on standard output",
         "      --car=N           of entry N of the directory only (default: every car)",
         "Exit status:",
@@ -311,6 +301,8 @@ protected:
         const std::string name = car == "1" ? "FORDTAUR.RPT" : "SAAB900_.RPT";
         const std::string bytes = readFile(name);
         std::filesystem::remove(name);
+        // The reading typed here would be the command's default mileage.
+        std::filesystem::remove("HISTORY.CSV");
         return bytes;
     }
 };

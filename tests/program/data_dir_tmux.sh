@@ -60,7 +60,7 @@ expect second "status screen after the report" "{F1}=HELP  {F3}=CONFIGURE"
 tm send-keys -t second Escape
 check_given_back second "second run with -d and a relative name" 0
 [ -f "$cars/FORDTAUR.RPT" ] && pass "the report file is in the data directory" || fail "no $cars/FORDTAUR.RPT"
-check "files of the data directory" "$(cd "$cars" && ls -A | tr '\n' ' ')" "FORDTAUR.90 FORDTAUR.RPT KELVORAN.CFG "
+check "files of the data directory" "$(cd "$cars" && ls -A | tr '\n' ' ')" "FORDTAUR.90 FORDTAUR.RPT HISTORY.CSV KELVORAN.CFG "
 check "files where the second run started" "$(cd "$work" && ls -A | grep -v '^tmux' | tr '\n' ' ')" "cars elsewhere "
 
 run_in missing "$elsewhere" -d "$work/none"

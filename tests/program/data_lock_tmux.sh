@@ -61,7 +61,7 @@ if wait_for_row_text third "<<< Press any key to continue >>>"; then
 else
     fail "a start after the first has ended runs"; screen_text third
 fi
-check "a start after the first has ended removes the leftover" "$(ls -A "$data")" "$(printf 'FORDTAUR.90\nKELVORAN.CFG')"
+check "a start after the first has ended removes the leftover" "$(ls -A "$data")" "$(printf 'FORDTAUR.90\nHISTORY.CSV\nKELVORAN.CFG')"
 
 kill -KILL "$(child_pid third)"
 check "a killed program ends" "$(wait_for_end third)" 137

@@ -147,6 +147,6 @@ send Escape
 check_given_back run "Escape" 0
 send -l "typed after the end"
 if wait_for_row_text run "typed after the end" 20; then pass "echo on again"; else fail "echo on again"; fi
-check "no file left beside the data" "$(ls "$data" | tr '\n' ' ')" "FORDTAUR.90 FORDTAUR.RPT KELVORAN.CFG "
+check "no file left beside the data" "$(ls "$data" | tr '\n' ' ')" "FORDTAUR.90 FORDTAUR.RPT HISTORY.CSV KELVORAN.CFG "
 
 tmux_finish "end to end"

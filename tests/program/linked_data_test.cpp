@@ -27,22 +27,7 @@ std::string handMadeCarFile() {
     return bytes;
 }
 
-// Every entry under the current directory: a file as its bytes, a link as its
-// target, anything else as its kind.
-std::map<std::string, std::string> tree() {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(".")) {
-        const fs::file_status status = fs::symlink_status(entry.path());
-        const std::string name = entry.path().lexically_relative(".").string();
-        if (fs::is_symlink(status))
-            entries[name] = "-> " + fs::read_symlink(entry.path()).string();
-        else if (fs::is_regular_file(status))
-            entries[name] = testing::readFile(entry.path());
-        else
-            entries[name] = "kind " + std::to_string(static_cast<int>(status.type()));
-    }
-    return entries;
-}
+using testing::tree;
 
 // The keys that fill the add-car form.
 std::vector<std::string> formKeys(const std::string& make, const std::string& model, const std::string& year,
@@ -145,6 +130,8 @@ TEST_F(LinkedData, ADanglingDirectoryFileIsAFirstRun) {
     EXPECT_EQ(backend.rowText(7), rowWith({{23, "FORD           TAURUS         1990"}}));
     EXPECT_EQ(tree(), (std::map<std::string, std::string>{{"data", "kind 2"},
                                                           {"data/FORDTAUR.90", testing::carFileBytes(900)},
+                                                          {"data/HISTORY.CSV", "Recorded,Car file,Make,Model,Year,Event,Item,Part name,Mileage,Date,Place,Cost\r\n"
+                                                           "1990-03-05T12:00:00,FORDTAUR.90,FORD,TAURUS,1990,added,,,900,03-05-1990,,\r\n"},
                                                           {"data/KELVORAN.CFG", "-> ../store/KELVORAN.CFG"},
                                                           {"store", "kind 2"},
                                                           {"store/KELVORAN.CFG", ford}}));
@@ -211,6 +198,8 @@ TEST_F(LinkedData, DeletingACarRemovesItsLinkAndKeepsTheFileItLeadsTo) {
     runWith(backend, {" ", keys::down, keys::del, "y"});
     EXPECT_EQ(tree(), (std::map<std::string, std::string>{{"data", "kind 2"},
                                                           {"data/FORDTAUR.90", testing::carFileBytes(900)},
+                                                          {"data/HISTORY.CSV", "Recorded,Car file,Make,Model,Year,Event,Item,Part name,Mileage,Date,Place,Cost\r\n"
+                                                           "1990-03-05T12:00:00,SAAB900_.79,SAAB,900_,1979,deleted,,,,03-05-1990,,\r\n"},
                                                           {"data/KELVORAN.CFG", ford},
                                                           {"store", "kind 2"},
                                                           {"store/SAAB900_.79", testing::carFileBytes(1200)}}));

@@ -134,15 +134,15 @@ TEST_F(PrintMenu, DiskTwiceLeavesOnlyTheSecondReport) {
     const auto lines = testing::linesOf(testing::readFile("FORDTAUR.RPT"));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "\f"), 1);
     EXPECT_EQ(lines[3], std::string(26, ' ') + "Overdue Report: 12-21-2026");
-    EXPECT_EQ(testing::files(), (std::vector<std::string>{"FORDTAUR.90", "FORDTAUR.RPT", "KELVORAN.CFG"}));
+    EXPECT_EQ(testing::files(), (std::vector<std::string>{"FORDTAUR.90", "FORDTAUR.RPT", "HISTORY.CSV", "KELVORAN.CFG"}));
 }
 
 TEST_F(PrintMenu, EscapeAtThePromptWritesNothingAnywhere) {
-    const auto before = testing::files();
     pressAll({keys::f9, keys::f9, keys::escape});
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(state.reportDestination, "NUL");
-    EXPECT_EQ(testing::files(), before);
+    // The history holds the reading typed before F9.
+    EXPECT_EQ(testing::files(), (std::vector<std::string>{"FORDTAUR.90", "HISTORY.CSV", "KELVORAN.CFG"}));
     EXPECT_EQ(row(1), rowWith({{29, "Car: FORD, TAURUS, 1990"}}));
     EXPECT_EQ(row(24), mainKeyRow);
     EXPECT_TRUE(backend.tones.empty());
@@ -158,7 +158,7 @@ TEST_F(PrintMenu, AFailedReportFileKeepsTheEarlierOne) {
     EXPECT_TRUE(screenShows("Press a key to continue . . . 61 ")) << "the error number at the cursor";
     EXPECT_TRUE(screenShows("STOP in module KELVORAN"));
     EXPECT_EQ(testing::readFile("FORDTAUR.RPT"), "the earlier report\r\n");
-    EXPECT_EQ(testing::files(), (std::vector<std::string>{"FORDTAUR.90", "FORDTAUR.RPT", "KELVORAN.CFG"}));
+    EXPECT_EQ(testing::files(), (std::vector<std::string>{"FORDTAUR.90", "FORDTAUR.RPT", "HISTORY.CSV", "KELVORAN.CFG"}));
 }
 
 TEST(ReportFileName, CutAfterTheFirstPoint) {

@@ -12,10 +12,7 @@ data=$work/data
 mkdir "$data"
 expect() { expect_row run "$1" "$2"; }
 
-printf ' 1 \r\nFord\r\nTaurus\r\n1990\r\n' >"$data/KELVORAN.CFG"
-for i in $(seq 1 17); do
-    printf 'Item %s\r\n 15000 \r\n03-14-1990\r\n 20000 \r\nMain St Garage\r\n 12.5 \r\n' "$i"
-done >"$data/FORDTAUR.90"
+lay_out_one_car "$data"
 # The printer is a file in a folder that does not exist until the test makes it.
 printf '#!/bin/sh\nKELVORAN_PRINTER=%s/spool/printer.out exec %s\n' "$work" "$program" >"$work/kelvoran-with-printer"
 chmod +x "$work/kelvoran-with-printer"

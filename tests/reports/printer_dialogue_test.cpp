@@ -149,7 +149,7 @@ TEST_F(PrinterDialogue, EscapeLeavesAPrinterThatNeverComesOnline) {
     EXPECT_FALSE(dialogueFrames().empty());
     EXPECT_EQ(row(24), mainKeyRow);
     EXPECT_FALSE(program.channels.isOpen(reportChannel));
-    EXPECT_EQ(testing::files(), (std::vector<std::string>{"FORDTAUR.90", "KELVORAN.CFG"}));
+    EXPECT_EQ(testing::files(), (std::vector<std::string>{"FORDTAUR.90", "HISTORY.CSV", "KELVORAN.CFG"}));
 }
 
 // A spooler that refuses the job is told by the dialogue; the program goes on.

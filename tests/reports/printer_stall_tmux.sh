@@ -14,10 +14,7 @@ unset KELVORAN_PRINTER
 keep_server
 data=$work/data
 mkdir "$data" "$work/bin"
-printf ' 1 \r\nFord\r\nTaurus\r\n1990\r\n' >"$data/KELVORAN.CFG"
-for i in $(seq 1 17); do
-    printf 'Item %s\r\n 15000 \r\n03-14-1990\r\n 20000 \r\nMain St Garage\r\n 12.5 \r\n' "$i"
-done >"$data/FORDTAUR.90"
+lay_out_one_car "$data"
 fifo=$work/printer.fifo
 mkfifo "$fifo"
 

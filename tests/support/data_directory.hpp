@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,24 @@ inline std::vector<std::string> files() {
     for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Every entry under the current directory: a file as its bytes, a link as its
+// target, anything else as its kind.
+inline std::map<std::string, std::string> tree() {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(".")) {
+        const fs::file_status status = fs::symlink_status(entry.path());
+        const std::string name = entry.path().lexically_relative(".").string();
+        if (fs::is_symlink(status))
+            entries[name] = "-> " + fs::read_symlink(entry.path()).string();
+        else if (fs::is_regular_file(status))
+            entries[name] = readFile(entry.path());
+        else
+            entries[name] = "kind " + std::to_string(static_cast<int>(status.type()));
+    }
+    return entries;
 }
 
 }  // namespace kelvoran::testing

@@ -15,7 +15,7 @@
 namespace kelvoran::testing {
 
 // write covers writeNow too: both put bytes on a descriptor.
-enum class HostCall { list, read, createTemporary, write, sync, close, rename, remove, openAppend, spawn, watch, wait };
+enum class HostCall { list, read, createTemporary, write, sync, close, rename, remove, openAppend, spawn, watch, wait, appendRecords, readBlocks };
 
 class FakeHostFiles : public HostFiles {
 public:
@@ -86,6 +86,14 @@ public:
         if (const int error = fails(HostCall::openAppend)) return error;
         if (clock_ != nullptr && clock_->monotonicSeconds() < onlineAt) return ENOENT;
         return HostFiles::openAppend(path, fd);
+    }
+    int appendRecords(const std::string& name, std::string_view firstLine, std::string_view records) override {
+        if (const int error = fails(HostCall::appendRecords)) return error;
+        return HostFiles::appendRecords(name, firstLine, records);
+    }
+    int readBlocks(const std::string& name, const std::function<bool(std::string_view)>& consume) override {
+        if (const int error = fails(HostCall::readBlocks)) return error;
+        return HostFiles::readBlocks(name, consume);
     }
     int spawnSpooler(const std::string& command, int& fd, pid_t& pid) override {
         if (const int error = fails(HostCall::spawn)) return error;

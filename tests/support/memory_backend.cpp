@@ -30,10 +30,11 @@ void MemoryBackend::present(const Screen& screen) {
 std::string MemoryBackend::pollKey() {
     if (keys_.empty() || keys_.front().at > clock_) return "";
     if (keysAfterRender && !renderedSinceKey_) return "";
-    std::string key = keys_.front().text;
+    const ScriptedKey key = keys_.front();
     keys_.pop_front();
     renderedSinceKey_ = false;
-    return key;
+    if (key.signal != 0) throw ProgramEnd::bySignal(key.signal);
+    return key.text;
 }
 
 bool MemoryBackend::waitForKey(std::optional<double> timeoutSeconds) {
@@ -57,7 +58,7 @@ void MemoryBackend::discardKeys() {
 }
 
 bool MemoryBackend::waitForDevice(int fd, short events, double seconds) {
-    if (signalInWait != 0) throw ProgramEnd{128 + std::exchange(signalInWait, 0)};
+    if (signalInWait != 0) throw ProgramEnd::bySignal(std::exchange(signalInWait, 0));
     if (plainDeviceWait().waitForDevice(fd, events, seconds)) return true;
     clock_ += seconds;
     return false;

@@ -37,6 +37,10 @@ public:
     // A key typed after everything else has happened: it outlives a discard,
     // as the answer to the end-of-program prompt does.
     void pressLater(const std::string& keyText) { pressAt(1e9, keyText); }
+    // A signal that arrives in the script's turn (or once the clock has reached
+    // the given second): the wait that reaches it ends the program, as the
+    // terminal's waits do.
+    void sendSignal(int signalNumber, double at = 0) { keys_.push_back({at, "", signalNumber}); }
     std::size_t keysLeft() const { return keys_.size(); }
     // When set, each key is taken only after the screen has been presented since
     // the key before, as a user looks before pressing: what the tests read is
@@ -88,6 +92,7 @@ private:
     struct ScriptedKey {
         double at;
         std::string text;
+        int signal = 0;
     };
     std::deque<ScriptedKey> keys_;
     bool renderedSinceKey_ = false;

@@ -32,6 +32,16 @@ pass() { echo "PASS: $1"; }
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 check() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1 (expected '$3', got '$2')"; fi; }
 
+# A data directory of one car, FORD TAURUS 1990, whose 17 items were all
+# serviced at 20000 on 03-14-1990.
+lay_out_one_car() {
+    mkdir -p "$1"
+    printf ' 1 \r\nFord\r\nTaurus\r\n1990\r\n' >"$1/KELVORAN.CFG"
+    for i in $(seq 1 17); do
+        printf 'Item %s\r\n 15000 \r\n03-14-1990\r\n 20000 \r\nMain St Garage\r\n 12.5 \r\n' "$i"
+    done >"$1/FORDTAUR.90"
+}
+
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 screen_text() { tm capture-pane -p -t "$1"; }

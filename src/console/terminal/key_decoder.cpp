@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace kelvoran {
 
@@ -51,6 +51,22 @@ int withCtrl(int scanCode, bool ctrl) {
 
 Step extended(std::size_t length, int scanCode, bool ctrl = false) {
     return key(length, keys::extended(withCtrl(scanCode, ctrl)));
+}
+
+// Alt with a digit is the function key of that number, Alt+0 F10: the way to
+// the function keys where the keyboard or the terminal keeps them. 0 for
+// another character.
+int altDigitKey(int character) {
+    if (character == '0') return scan::f10;
+    if (character >= '1' && character <= '9') return scan::f1 + (character - '1');
+    return 0;
+}
+
+// A key typed with Alt held: a digit becomes its function key, another key stays.
+Step withAlt(Step step, bool alt) {
+    if (!alt || step.kind != Step::key || step.text.size() != 1) return step;
+    if (int k = altDigitKey(static_cast<unsigned char>(step.text[0]))) return extended(step.length, k);
+    return step;
 }
 
 // Cursor keys and F1-F4 by the final letter shared by CSI and SS3 forms.
@@ -164,11 +180,13 @@ Step keypadKey(std::size_t length, int code, bool ctrl) {
 }
 
 // A key named by its Unicode code, as the CSI u and modifyOtherKeys forms send
-// it: the text a plain terminal sends for the same key. Alt and the other
-// modifiers give the key alone; keys of no text (Shift alone, F13) give nothing.
+// it: the text a plain terminal sends for the same key. Alt with a digit gives
+// its function key, as Escape and the digit do; Alt with another key and the
+// other modifiers give the key alone; keys of no text (Shift alone, F13) give nothing.
 Step otherKey(std::size_t length, int code, int shiftedCode, int modifier) {
     const int mask = modifier >= 1 ? modifier - 1 : 0;
-    const bool shift = (mask & 1) != 0, ctrl = (mask & 4) != 0, capsLock = (mask & 64) != 0;
+    const bool shift = (mask & 1) != 0, alt = (mask & 2) != 0, ctrl = (mask & 4) != 0,
+               capsLock = (mask & 64) != 0;
     switch (code) {
         case 13: return key(length, keys::enter);
         case 27: return key(length, keys::escape);
@@ -176,7 +194,7 @@ Step otherKey(std::size_t length, int code, int shiftedCode, int modifier) {
         case 8: case 127: return key(length, keys::backspace);
         default: break;
     }
-    if (code >= firstKeypadKey && code <= lastKeypadKey) return keypadKey(length, code, ctrl);
+    if (code >= firstKeypadKey && code <= lastKeypadKey) return withAlt(keypadKey(length, code, ctrl), alt);
     if (ctrl && (code == ' ' || (code >= '@' && code <= '_') || (code >= 'a' && code <= 'z'))) {
         return withLength(ordinaryByte(static_cast<unsigned char>(code & 0x1F)), length);
     }
@@ -185,7 +203,7 @@ Step otherKey(std::size_t length, int code, int shiftedCode, int modifier) {
     } else if (code >= 'a' && code <= 'z' && shift != capsLock) {
         code -= 'a' - 'A';
     }
-    if (code >= ' ' && code < 127) return key(length, std::string(1, static_cast<char>(code)));
+    if (code >= ' ' && code < 127) return withAlt(key(length, std::string(1, static_cast<char>(code))), alt);
     if (code >= 128 && code <= 0x10FFFF && (code < firstFunctionalKey || code > lastFunctionalKey))
         return typedCharacter(length, static_cast<char32_t>(code));
     return dropped(length);
@@ -286,7 +304,10 @@ std::optional<Step> terminalSequence(std::string_view bytes,
     return std::nullopt;
 }
 
-Step escapeSequence(std::string_view bytes, const std::vector<std::pair<std::string, std::string>>& sequences) {
+// `altDigits`: Escape and a digit is Alt with it, a function key; inside a
+// paste they are text that happened to follow an Escape.
+Step escapeSequence(std::string_view bytes, const std::vector<std::pair<std::string, std::string>>& sequences,
+                    bool altDigits) {
     if (bytes.size() == 1) return needMore();
     if (auto known = terminalSequence(bytes, sequences)) return *known;
     switch (bytes[1]) {
@@ -297,8 +318,10 @@ Step escapeSequence(std::string_view bytes, const std::vector<std::pair<std::str
         // behind it, Alt with the key.
         case ']': case 'P': case 'X': case '^': case '_':
             return bytes.size() == 2 ? needMore() : marker(Step::stringStart, 2);
-        default: return dropped(1);          // Alt+key: the key alone follows
+        default: break;
     }
+    if (int k = altDigitKey(static_cast<unsigned char>(bytes[1])); k != 0 && altDigits) return extended(2, k);
+    return dropped(1);  // Alt+key: the key alone follows
 }
 
 // One character of UTF-8.
@@ -327,7 +350,7 @@ Step unicodeCharacter(std::string_view bytes) {
 
 Step decodeFront(std::string_view bytes, const std::vector<std::pair<std::string, std::string>>& sequences) {
     const auto first = static_cast<unsigned char>(bytes[0]);
-    if (first == escape) return escapeSequence(bytes, sequences);
+    if (first == escape) return escapeSequence(bytes, sequences, true);
     if (first < 0x80) return ordinaryByte(first);
     return unicodeCharacter(bytes);
 }
@@ -338,7 +361,7 @@ Step decodeFront(std::string_view bytes, const std::vector<std::pair<std::string
 Step pastedStep(std::string_view bytes, const std::vector<std::pair<std::string, std::string>>& sequences) {
     const auto first = static_cast<unsigned char>(bytes[0]);
     if (first == escape) {
-        Step step = escapeSequence(bytes, sequences);
+        Step step = escapeSequence(bytes, sequences, false);
         if (step.kind == Step::key || step.kind == Step::pasteStart) step.kind = Step::drop;
         return step;
     }
@@ -405,6 +428,8 @@ void KeyDecoder::process(double now) {
             case Step::key:
                 if (inPaste_) {
                     typePasted(std::move(step.text));
+                } else if (step.text == keys::ctrlZ) {
+                    suspendPressed_ = true;
                 } else {
                     keys_.push_back(std::move(step.text));
                 }

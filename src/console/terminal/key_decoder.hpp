@@ -2,7 +2,9 @@
 // for an ordinary key, code 0 and the scan code for function and cursor keys.
 // What is no key press is consumed whole and gives nothing: mouse reports, the
 // terminal's answers (cursor position reports, OSC, DCS and other strings),
-// key releases. The keys of the newer keyboard protocols (CSI u, modifyOtherKeys)
+// key releases. Alt with a digit (Escape and the digit at once) is F1 to F9, and
+// Alt+0 F10. Ctrl+Z is no key: it asks the program to suspend, as the terminal's
+// own suspend key would. The keys of the newer keyboard protocols (CSI u, modifyOtherKeys)
 // give the texts of the plain forms. A bracketed paste types the printable text
 // of its first line and nothing else, never Enter, Escape or a function key.
 // Pure: the caller supplies the bytes and the time they were read.
@@ -46,6 +48,8 @@ public:
     void clear();
     // Drops the decoded keys only; bytes that wait for more stay.
     void dropKeys() { keys_.clear(); }
+    // Whether Ctrl+Z was pressed since the last call (pasted, it is not).
+    bool takeSuspend() { return std::exchange(suspendPressed_, false); }
 
     // The most keys one paste types: the longest line the program takes.
     static constexpr std::size_t pasteLimit = 255;
@@ -65,6 +69,7 @@ private:
     bool inPaste_ = false;     // between the start and end of a bracketed paste
     bool pasteLineEnded_ = false;
     std::size_t pasteTyped_ = 0;
+    bool suspendPressed_ = false;
 };
 
 }  // namespace kelvoran

@@ -14,7 +14,7 @@ namespace kelvoran {
 
 namespace {
 
-constexpr std::array<int, 4> caughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+constexpr std::array<int, 6> caughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP};
 std::array<struct sigaction, caughtSignals.size()> previousActions{};
 volatile std::sig_atomic_t writeDescriptor = -1;
 
@@ -41,7 +41,11 @@ SignalPipe::SignalPipe() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < caughtSignals.size(); ++i) {
-        ::sigaction(caughtSignals[i], &action, &previousActions[i]);
+        ::sigaction(caughtSignals[i], nullptr, &previousActions[i]);
+        // A shell without job control starts its programs with SIGTSTP ignored.
+        if (caughtSignals[i] == SIGTSTP && previousActions[i].sa_handler == SIG_IGN) continue;
+        ::sigaction(caughtSignals[i], &action, nullptr);
+        stopCaught_ = stopCaught_ || caughtSignals[i] == SIGTSTP;
     }
 }
 
@@ -52,6 +56,28 @@ SignalPipe::~SignalPipe() {
     writeDescriptor = -1;
     ::close(readEnd_);
     ::close(writeEnd_);
+}
+
+void SignalPipe::stopUntilContinued(bool wholeGroup) {
+    if (!stopCaught_) return;
+    struct sigaction stopping {};
+    stopping.sa_handler = SIG_DFL;
+    sigemptyset(&stopping.sa_mask);
+    struct sigaction caught {};
+    ::sigaction(SIGTSTP, &stopping, &caught);
+    sigset_t stop, mask;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop, &mask);
+    // Delivered before kill() returns. The kernel drops it where no shell could
+    // continue the process (an orphaned process group): then this returns at once.
+    if (wholeGroup) {
+        ::kill(0, SIGTSTP);
+    } else {
+        ::raise(SIGTSTP);
+    }
+    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+    ::sigaction(SIGTSTP, &caught, nullptr);
 }
 
 std::vector<int> SignalPipe::take() {

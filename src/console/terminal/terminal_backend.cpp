@@ -65,7 +65,9 @@ void useUtf8Characters() {
     }
 }
 
-// Ctrl+C, Ctrl+Q, Ctrl+S and Ctrl+Z must reach the program as keys, and Enter as 13.
+// Ctrl+C, Ctrl+Q, Ctrl+S and Ctrl+Z must reach the program as keys, and Enter as
+// 13: Ctrl+C is Break in the typed lines, and Ctrl+Z suspends only once the
+// terminal has been given back.
 void makeInputRaw() {
     termios modes{};
     if (::tcgetattr(STDIN_FILENO, &modes) != 0) return;
@@ -129,6 +131,7 @@ struct TerminalBackend::State {
     void setUp();
     bool pump(int timeoutMilliseconds, pollfd device = {-1, 0, 0});
     void handleSignals();
+    void suspend(bool wholeGroup);
     void readKeys();
     void applySize();
     bool keyReady() const { return !tooSmall && decoder.hasKey(); }
@@ -206,6 +209,7 @@ bool TerminalBackend::State::pump(int timeoutMilliseconds, pollfd device) {
     handleSignals();
     if (ready > 0 && watched[1].revents != 0) readKeys();
     decoder.advance(monotonicNow());
+    if (decoder.takeSuspend() && signals.canStop()) suspend(true);
     // Keys typed while the size message hides the screen never act on it.
     if (tooSmall) decoder.dropKeys();
     return ready > 0 && watched[2].revents != 0;
@@ -213,16 +217,38 @@ bool TerminalBackend::State::pump(int timeoutMilliseconds, pollfd device) {
 
 void TerminalBackend::State::handleSignals() {
     bool resized = false;
+    bool stopped = false;
     for (int signal : signals.take()) {
         if (signal == SIGWINCH) {
             resized = true;
+        } else if (signal == SIGTSTP) {
+            stopped = true;
         } else if (endingSignal == 0) {
             endingSignal = signal;
         }
     }
     // Every later wait ends the program too, whoever catches the first end.
-    if (endingSignal != 0) throw ProgramEnd{128 + endingSignal};
-    if (resized) applySize();
+    if (endingSignal != 0) throw ProgramEnd::bySignal(endingSignal);
+    if (stopped) {
+        suspend(false);
+    } else if (resized) {
+        applySize();
+    }
+}
+
+// The terminal given back as at an end, the process stopped, and once it is
+// continued the terminal taken again and the whole screen drawn from the model
+// (ncurses' first refresh after endwin() restores the program's modes). The
+// size may have changed meanwhile.
+void TerminalBackend::State::suspend(bool wholeGroup) {
+    writeToTerminal(pasteMarksOff);
+    painter->handBack();
+    endwin();
+    signals.stopUntilContinued(wholeGroup);
+    applySize();
+    // ncurses turns the keypad's mode on again only in its own key reads.
+    keypad(stdscr, TRUE);
+    writeToTerminal(pasteMarksOn);
 }
 
 void TerminalBackend::State::readKeys() {
@@ -235,7 +261,7 @@ void TerminalBackend::State::readKeys() {
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
     // The terminal has gone (end of input or an error): as if it had hung up.
     endingSignal = SIGHUP;
-    throw ProgramEnd{128 + SIGHUP};
+    throw ProgramEnd::bySignal(SIGHUP);
 }
 
 void TerminalBackend::State::applySize() {

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.hpp"
 #include "console/terminal/terminal_output.hpp"
+#include "text/cp437.hpp"
 
 namespace kelvoran {
 

@@ -108,6 +108,55 @@ TEST(KeyDecoder, AltWithAKeyGivesTheKeyAlone) {
     EXPECT_EQ(decode("\x1b\xc3\xa9"), std::vector<std::string>{"\x82"});
 }
 
+TEST(KeyDecoder, AltWithADigitIsItsFunctionKey) {
+    const struct {
+        std::string bytes;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"\x1b" "1", {ext(59)}},  {"\x1b" "2", {ext(60)}},  {"\x1b" "3", {ext(61)}},  {"\x1b" "4", {ext(62)}},
+        {"\x1b" "5", {ext(63)}},  {"\x1b" "6", {ext(64)}},  {"\x1b" "7", {ext(65)}},  {"\x1b" "8", {ext(66)}},
+        {"\x1b" "9", {ext(67)}},  {"\x1b" "0", {ext(68)}},
+        {"\x1b" "12", {ext(59), "2"}},           // only the digit right after the Escape
+        {"\x1b\x1b" "9", {"\x1b", ext(67)}},    // Escape, then Alt+9
+        {"5\x1b" "5", {"5", ext(63)}},
+        // The key protocols: Alt (modifier 3), also with Ctrl or Caps Lock, and the keypad's digits.
+        {"\x1b[49;3u", {ext(59)}},     {"\x1b[48;3u", {ext(68)}},      {"\x1b[51;7u", {ext(61)}},
+        {"\x1b[50;67u", {ext(60)}},    {"\x1b[57400;3u", {ext(59)}},   {"\x1b[57399;3u", {ext(68)}},
+        {"\x1b[38:49;4u", {ext(59)}},  // Shift gives a digit on this layout
+        {"\x1b[27;3;53~", {ext(63)}},  // modifyOtherKeys
+        // Not Alt with a digit: the key as before.
+        {"\x1b[49:33;4u", {"!"}},      {"\x1b[49;5u", {"1"}},          {"\x1b[57411;3u", {"*"}},
+        {"\x1b[120;3u", {"x"}},        {"\x1b" "a", {"a"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+}
+
+// Alt+digit is Escape and the digit within the escape delay, however the reads
+// split them; after the delay they are the two keys, whether or not the
+// program asked in between.
+TEST(KeyDecoder, EscapeThenADigitIsAltOnlyWithinTheDelay) {
+    const struct {
+        const char* what;
+        double digitAt;
+        bool askedBetween;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"split across reads", 1.010, false, {ext(63)}},
+        {"split, just inside the delay", 1.0249, true, {ext(63)}},
+        {"typed slowly", 1.030, false, {"\x1b", "5"}},
+        {"typed slowly, Escape taken first", 1.030, true, {"\x1b", "5"}},
+        {"at the delay", 1.025, false, {"\x1b", "5"}},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder(0.025);
+        decoder.feed("\x1b", 1.000);
+        if (c.askedBetween) decoder.advance(c.digitAt - 0.0001);
+        decoder.feed("5", c.digitAt);
+        decoder.advance(2.0);
+        EXPECT_EQ(takeAll(decoder), c.keys) << c.what;
+    }
+}
+
 TEST(KeyDecoder, EscapeTwiceGivesTwoEscapes) {
     EXPECT_EQ(decode("\x1b\x1b"), (std::vector<std::string>{"\x1b", "\x1b"}));
     EXPECT_EQ(decode("\x1b\x1b[A"), (std::vector<std::string>{"\x1b", ext(72)}));
@@ -252,6 +301,7 @@ TEST(KeyDecoder, PasteTypesTheTextOfItsFirstLineAndPressesNoKey) {
         {"control bytes", "a\x03\x08\x7f\t\x11\x1b" "b", {"a", "b"}},
         {"a string", "a\x1b]0;\r\x1b\\b", {"a", "b"}},
         {"a nested start", "a\x1b[200~b", {"a", "b"}},
+        {"Escape and a digit, no Alt", "a\x1b" "1\x1b" "0\x1b[49;3u\x1b[27;3;53~b", {"a", "1", "0", "b"}},
         {"Unicode", "\xc3\xa9\xe2\x86\x90\xe2\x94\x80\xe2\x82\xac", {"\x82", keys::untypable, "\xc4", keys::untypable}},
     };
     for (const auto& c : cases) {
@@ -283,6 +333,33 @@ TEST(KeyDecoder, PasteIsBoundedAndEndsAfterASilenceWhenItsEndIsLost) {
     decoder.feed("\r\x1b[A", 1.5);
     decoder.feed("\x1b[A", 3.0);
     EXPECT_EQ(takeAll(decoder), std::vector<std::string>{ext(72)});
+}
+
+// Ctrl+Z in every form a terminal sends it asks for a suspend and is no key;
+// pasted, or cancelling a string, it is neither.
+TEST(KeyDecoder, CtrlZIsASuspendAndNoKey) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> keys;
+        bool suspend;
+    } cases[] = {
+        {"the byte", "\x1a", {}, true},
+        {"between keys, which stay in order", "1\x1a" "2", {"1", "2"}, true},
+        {"CSI u", "\x1b[122;5u", {}, true},
+        {"modifyOtherKeys", "\x1b[27;5;122~", {}, true},
+        {"pasted", pasted("a\x1a\x1b[122;5ub"), {"a", "b"}, false},
+        {"ending a string", "\x1b]0;title\x1a" "c", {"c"}, false},
+        {"Ctrl+Y beside it", "\x19", {"\x19"}, false},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder;
+        decoder.feed(c.bytes, 10.0);
+        decoder.advance(11.0);
+        EXPECT_EQ(takeAll(decoder), c.keys) << c.what;
+        EXPECT_EQ(decoder.takeSuspend(), c.suspend) << c.what;
+        EXPECT_FALSE(decoder.takeSuspend()) << c.what << ": asked once";
+    }
 }
 
 TEST(KeyDecoder, DropKeysKeepsWhatWaitsForMore) {

@@ -101,6 +101,11 @@ check_key main F7 "0 65" F7
 check_key main F8 "0 66" F8
 check_key main F9 "0 67" F9
 check_key main F10 "0 68" F10
+# Alt+digit, as tmux sends it (Escape and the digit at once), is the function key.
+for digit in 1 2 3 4 5 6 7 8 9 0; do
+    check_key main "Alt+$digit" "0 $((digit == 0 ? 68 : 58 + digit))" "M-$digit"
+done
+check_key main "CSI u Alt+1" "0 59" -l $'\e[49;3u'
 check_key main Up "0 72" Up
 check_key main Down "0 80" Down
 check_key main Left "0 75" Left
@@ -137,6 +142,9 @@ for _ in 1 2 3; do
     [ $elapsed -lt $best ] && best=$elapsed
 done
 if [ $best -lt 100 ]; then pass "lone Escape arrives in ${best} ms"; else fail "lone Escape took ${best} ms"; fi
+# A digit typed after the delay is a key of its own, not Alt with the Escape.
+check_key main "Escape" "27" Escape
+check_key main "1 after the Escape" "49" 1
 
 # Glyph of code c: row 3 + c / 32, column 6 + 2 * (c % 32).
 glyphs=$(screen_text main)
@@ -186,6 +194,15 @@ else
     fail "paste types a, b, c (screen shows: $(screen_text main | sed -n 17p | tr -s ' '))"
 fi
 check_key main "Escape after a paste" "27" Escape
+# Escape and a digit in a paste are no Alt: the digit is typed.
+next=$(($(key_count main) + 1))
+tm set-buffer -- $'\e1'
+tm paste-buffer -p -t main
+if wait_for_text main "key $next: 49 " 5; then
+    pass "paste of Escape and 1 types 1"
+else
+    fail "paste of Escape and 1 types 1 (screen shows: $(screen_text main | sed -n 17p | tr -s ' '))"
+fi
 
 check_key main "v (cursor on)" "118" v
 check "cursor shown on request" "$(pane main '#{cursor_flag}')" "1"

@@ -18,6 +18,10 @@ char32_t cp437Glyph(std::uint8_t code);
 // The text in UTF-8, each code as the character it stands for.
 std::string cp437ToUtf8(std::string_view text);
 
+// UTF-8 back to codes, '?' for a character code page 437 has no glyph for
+// and for each byte that is not UTF-8.
+std::string utf8ToCp437(std::string_view text);
+
 // The code of a typed character, none when code page 437 has no such glyph.
 // Control characters (below U+0020) are not typed glyphs and give none.
 std::optional<std::uint8_t> unicodeToCp437(char32_t character);

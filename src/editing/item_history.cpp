@@ -1,0 +1,164 @@
+#include "editing/item_history.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/keys.hpp"
+#include "core/screen_text.hpp"
+#include "files/history_file.hpp"
+#include "text/cp437.hpp"
+#include "text/numbers.hpp"
+#include "text/text_ops.hpp"
+
+namespace kelvoran {
+
+namespace {
+
+constexpr int firstRow = 6, rowsShown = 17;  // the rows of the status screen's table
+constexpr int bandFirst = 12, bandLast = 72;
+constexpr int dateColumn = 12, dateRoom = 12;
+constexpr int mileageColumn = 24, sinceColumn = 33, numberRoom = 9;
+constexpr int placeColumn = 43, placeRoom = 22;
+constexpr int costColumn = 65, costRoom = 8;
+
+// One row of the screen, in code page 437.
+struct Service {
+    std::string date;
+    std::optional<std::int32_t> mileage;
+    std::optional<std::int64_t> since;  // none for the first service of the history
+    std::string place;
+    std::string cost;
+};
+
+// Newest first. Only the item's services are kept: the cost grows with the
+// file only in the reading.
+std::vector<Service> servicesOf(HostFiles& files, int number, std::string_view carFile) {
+    std::vector<Service> services;
+    const std::string item = std::to_string(number);
+    std::optional<std::int32_t> before;
+    readHistory(files, [&](const HistoryRecord& record, std::string_view) {
+        if (record.event != historyEvent::service || record.item != item || record.carFile != carFile) return;
+        Service service{utf8ToCp437(record.date), record.mileageValue(), std::nullopt, utf8ToCp437(record.place), ""};
+        if (service.mileage && before) service.since = std::int64_t{*service.mileage} - *before;
+        if (service.mileage) before = service.mileage;
+        if (!record.cost.empty()) service.cost = numericPicture("$$###.##", toMoney(readNumber(record.cost)));
+        services.push_back(std::move(service));
+    }, recordTexts(historyEvent::service, carFile));
+    std::reverse(services.begin(), services.end());
+    return services;
+}
+
+struct Heading {
+    int column;
+    const char* text;
+};
+
+// Two bands in black on white, as the status screen's, gaps included. The
+// numbers stand one column left of their headings, as there.
+void drawHeadings(Screen& screen) {
+    static constexpr Heading rows[2][5] = {
+        {{12, "Service"}, {25, "Service"}, {35, "Miles"}, {43, "Place"}, {69, "Cost"}},
+        {{12, "Date"}, {25, "Mileage"}, {35, "Since"}, {43, ""}, {69, ""}},
+    };
+    for (int r = 0; r < 2; ++r) {
+        screen.setColours(0, 7);
+        screen.moveCursor(4 + r, bandFirst);
+        for (const Heading& heading : rows[r]) {
+            screen.padToColumn(heading.column);
+            screen.writeText(heading.text);
+        }
+        screen.padToColumn(bandLast + 1);
+        screen.setColours(15, 0);
+    }
+}
+
+std::string number(std::optional<std::int64_t> value) {
+    return value ? fittedTo(numericPicture("#######", *value), numberRoom) : blanks(numberRoom);
+}
+
+void drawRows(Screen& screen, const std::vector<Service>& services, std::size_t top) {
+    screen.setColours(15, 0);
+    for (int r = 0; r < rowsShown; ++r) {
+        const int row = firstRow + r;
+        writeCell(screen, row, 1, blanks(Screen::columns), Screen::columns);
+        const std::size_t index = top + static_cast<std::size_t>(r);
+        if (index >= services.size()) continue;
+        const Service& service = services[index];
+        writeCell(screen, row, dateColumn, service.date, dateRoom);
+        writeCell(screen, row, mileageColumn, number(service.mileage), numberRoom);
+        writeCell(screen, row, sinceColumn, number(service.since), numberRoom);
+        writeCell(screen, row, placeColumn, service.place, placeRoom);
+        writeCell(screen, row, costColumn, service.cost, costRoom);
+    }
+    writeCell(screen, 23, 1, blanks(Screen::columns), Screen::columns);
+    if (services.size() > rowsShown) {
+        const std::size_t last = std::min(services.size(), top + rowsShown);
+        writeCentred(screen, 23,
+                     "Services " + std::to_string(top + 1) + " to " + std::to_string(last) + " of " +
+                         std::to_string(services.size()));
+    }
+}
+
+// 79 characters from column 1, as the selection's key line.
+void drawKeyLine(Screen& screen) {
+    screen.setColours(15, 4);
+    const std::string line = blanks(9) + character(24) + "=Up  " + character(25) +
+                             "=Down  {PGUP}/{PGDN}=Page  {ESC}/{ENTER}=Back";
+    writeCell(screen, 24, 1, fittedTo(line, Screen::columns - 1), Screen::columns - 1);
+    screen.setColours(15, 0);
+}
+
+// The first row shown after the key, kept within the list.
+std::size_t scrolled(std::size_t top, std::size_t count, int scanCode) {
+    const std::size_t lastTop = count > rowsShown ? count - rowsShown : 0;
+    if (scanCode == scan::down) return std::min(top + 1, lastTop);
+    if (scanCode == scan::up) return top == 0 ? 0 : top - 1;
+    if (scanCode == scan::pageDown) return std::min(top + rowsShown, lastTop);
+    if (scanCode == scan::pageUp) return top < rowsShown ? 0 : top - rowsShown;
+    if (scanCode == scan::home) return 0;
+    if (scanCode == scan::end) return lastTop;
+    return top;
+}
+
+}  // namespace
+
+void showItemHistory(ProgramContext& program, int number, std::string_view carFile) {
+    Screen& screen = program.screen;
+    const CurrentCar& car = program.state.car;
+    screen.setColours(15, 0);
+    screen.clearWindow();
+    writeCentred(screen, 1, "Service History");
+    writeCentred(screen, 2, cutTo("Car: " + car.make + ", " + car.model + ", " + car.year, Screen::columns));
+    writeCentred(screen, 3, cutTo("Item " + std::to_string(number) + ": " + trimRight(program.state.item(number).partName),
+                                  Screen::columns));
+    drawHeadings(screen);
+    drawKeyLine(screen);
+    std::vector<Service> services;
+    std::optional<std::string> trouble;
+    try {
+        services = servicesOf(program.files, number, carFile);
+    } catch (const HistoryError& error) {
+        trouble = error.what();
+    }
+    if (trouble) {
+        writeCentred(screen, 12, cutTo(*trouble, Screen::columns));
+        writeCentred(screen, 13, "The history cannot be shown; it is left as it is.");
+    } else if (services.empty()) {
+        writeCentred(screen, 12, "No service of this item is in the history.");
+    }
+    std::size_t top = 0;
+    if (!services.empty()) drawRows(screen, services, top);
+    for (;;) {
+        const std::string key = program.console.waitKey();
+        if (key == keys::escape || key == keys::enter) return;
+        if (!keys::isExtended(key)) continue;
+        const std::size_t next = scrolled(top, services.size(), keys::scanCodeOf(key));
+        if (next == top) continue;
+        top = next;
+        drawRows(screen, services, top);
+    }
+}
+
+}  // namespace kelvoran

@@ -1,0 +1,192 @@
+#include "files/history_file.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "errors/errors.hpp"
+#include "files/host_files.hpp"
+#include "text/csv.hpp"
+
+namespace kelvoran {
+
+namespace {
+
+constexpr std::size_t columnCount = 12;
+// A longer line is no record of ours; it is skipped without being held whole.
+constexpr std::size_t longestLine = 16 * 1024;
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldCase(a[i]) != foldCase(b[i])) return false;
+    return true;
+}
+
+[[noreturn]] void raiseHistoryError(const std::string& name, int errnoValue, FileAction action) {
+    throw HistoryError(name, errorMessage(errorNumberForErrno(errnoValue, action)));
+}
+
+// The first line is the header; a header cut short by a kill while the file
+// was created is taken as one, so that the records after it still count.
+bool isHeader(std::string_view line) {
+    if (line.starts_with(byteOrderMark)) line.remove_prefix(byteOrderMark.size());
+    return line == historyHeader || (!line.empty() && historyHeader.starts_with(line));
+}
+
+[[noreturn]] void raiseNotHistory(const std::string& name) {
+    throw HistoryError(name, "damaged: its first line is not the header");
+}
+
+// Splits the blocks into lines; a last line without its LF is cut and dropped.
+class LineSplitter {
+public:
+    explicit LineSplitter(std::function<void(std::string_view)> line) : line_(std::move(line)) {}
+    void feed(std::string_view block) {
+        // Whole lines within the block go out as they are, without a copy.
+        while (pending_.empty() && !tooLong_) {
+            const std::size_t end = block.find('\n');
+            if (end == std::string_view::npos) break;
+            std::string_view whole = block.substr(0, end);
+            if (whole.ends_with('\r')) whole.remove_suffix(1);
+            if (whole.size() <= longestLine) line_(whole);
+            block.remove_prefix(end + 1);
+        }
+        while (!block.empty()) {
+            const std::size_t end = block.find('\n');
+            const std::string_view part = block.substr(0, end);
+            if (!tooLong_ && pending_.size() + part.size() <= longestLine)
+                pending_.append(part);
+            else
+                tooLong_ = true;
+            if (end == std::string_view::npos) return;
+            block.remove_prefix(end + 1);
+            if (!tooLong_) {
+                std::string_view whole = pending_;
+                if (whole.ends_with('\r')) whole.remove_suffix(1);
+                line_(whole);
+            }
+            pending_.clear();
+            tooLong_ = false;
+        }
+    }
+
+private:
+    std::function<void(std::string_view)> line_;
+    std::string pending_;
+    bool tooLong_ = false;
+};
+
+// Empty, or digits with four decimals. The cost ends the record: a line cut
+// within it, and ended by the next append, shows itself by its decimals.
+bool isCost(std::string_view cost) {
+    if (cost.empty()) return true;
+    if (cost.starts_with('-')) cost.remove_prefix(1);
+    const std::size_t point = cost.find('.');
+    if (point == 0 || point == std::string_view::npos || cost.size() - point != 5) return false;
+    return std::all_of(cost.begin(), cost.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); }) &&
+           cost.find('.', point + 1) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> HistoryRecord::fields() const {
+    return {recorded, carFile, make, model, year, event, item, partName, mileage, date, place, cost};
+}
+
+std::optional<HistoryRecord> HistoryRecord::fromFields(std::vector<std::string>&& f) {
+    if (f.size() != columnCount || !isCost(f[11])) return std::nullopt;
+    return HistoryRecord{std::move(f[0]), std::move(f[1]), std::move(f[2]),  std::move(f[3]),
+                         std::move(f[4]), std::move(f[5]), std::move(f[6]),  std::move(f[7]),
+                         std::move(f[8]), std::move(f[9]), std::move(f[10]), std::move(f[11])};
+}
+
+std::optional<std::int32_t> HistoryRecord::mileageValue() const {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(mileage.data(), mileage.data() + mileage.size(), value);
+    if (mileage.empty() || error != std::errc() || end != mileage.data() + mileage.size()) return std::nullopt;
+    return value;
+}
+
+std::string isoDateTime(const Date& date, double secondsOfDay) {
+    const int seconds = static_cast<int>(std::floor(secondsOfDay));
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", date.year, date.month, date.day,
+                  seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+std::string historyFileIn(HostFiles& files) {
+    std::vector<std::string> names;
+    if (files.listDirectory(names) == 0) {
+        for (const std::string& name : names)
+            if (name == historyFileName) return name;
+        for (const std::string& name : names)
+            if (sameName(name, historyFileName)) return name;
+    }
+    return historyFileName;
+}
+
+std::string historyLine(const HistoryRecord& record) { return csvRecord(record.fields()); }
+
+void appendHistory(HostFiles& files, const std::vector<HistoryRecord>& records) {
+    if (records.empty()) return;
+    const std::string name = historyFileIn(files);
+    // Only the first line is looked at: the cost of an append does not grow with the file.
+    std::string first;
+    bool ended = false;
+    const int readError = files.readBlocks(name, [&](std::string_view block) {
+        const std::size_t end = block.find('\n');
+        first.append(block.substr(0, end));
+        ended = end != std::string_view::npos;
+        return !ended && first.size() <= longestLine;
+    });
+    if (readError != 0 && readError != ENOENT) raiseHistoryError(name, readError, FileAction::reading);
+    if (first.ends_with('\r')) first.pop_back();
+    if (!first.empty() && !isHeader(first)) raiseNotHistory(name);
+    std::string bytes;
+    for (const HistoryRecord& record : records) bytes += historyLine(record);
+    const std::string header = std::string(historyHeader) + "\r\n";
+    if (const int error = files.appendRecords(name, header, bytes)) raiseHistoryError(name, error, FileAction::writing);
+}
+
+std::vector<std::string> recordTexts(std::string_view event, std::string_view carFile) {
+    std::vector<std::string> texts = {"," + std::string(event) + ","};
+    // A name with a quote stands doubled in its line.
+    if (!carFile.empty() && carFile.find('"') == std::string_view::npos) texts.emplace_back(carFile);
+    return texts;
+}
+
+bool readHistory(HostFiles& files, const HistoryVisit& visit, std::vector<std::string> mustHold) {
+    const std::string name = historyFileIn(files);
+    bool firstLine = true;
+    bool history = true;
+    LineSplitter lines([&](std::string_view line) {
+        if (firstLine) {
+            firstLine = false;
+            history = isHeader(line);
+            return;
+        }
+        for (const std::string& text : mustHold)
+            if (line.find(text) == std::string_view::npos) return;
+        std::optional<std::vector<std::string>> fields = csvFields(line);
+        if (!fields) return;
+        if (const std::optional<HistoryRecord> record = HistoryRecord::fromFields(std::move(*fields)))
+            visit(*record, line);
+    });
+    const int error = files.readBlocks(name, [&](std::string_view block) {
+        lines.feed(block);
+        return history;
+    });
+    if (error == ENOENT) return false;
+    if (error != 0) raiseHistoryError(name, error, FileAction::reading);
+    if (!history) raiseNotHistory(name);
+    return true;
+}
+
+}  // namespace kelvoran

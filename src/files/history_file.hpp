@@ -1,0 +1,95 @@
+// HISTORY.CSV: the services, odometer readings and cars added and deleted,
+// one record per line, appended and never rewritten. CSV with a header row
+// and CR LF line ends, texts in UTF-8, so that a spreadsheet opens it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/date.hpp"
+
+namespace kelvoran {
+
+class HostFiles;
+
+inline constexpr const char* historyFileName = "HISTORY.CSV";
+inline constexpr std::string_view historyHeader =
+    "Recorded,Car file,Make,Model,Year,Event,Item,Part name,Mileage,Date,Place,Cost";
+
+namespace historyEvent {
+inline constexpr std::string_view service = "service";
+inline constexpr std::string_view odometer = "odometer";
+inline constexpr std::string_view added = "added";
+inline constexpr std::string_view deleted = "deleted";
+}  // namespace historyEvent
+
+// One record as the file holds it: texts in UTF-8, numbers as digits, empty
+// where the event has no such field.
+struct HistoryRecord {
+    std::string recorded;  // local time, 2026-12-25T08:15:03
+    std::string carFile, make, model, year;
+    std::string event;
+    std::string item;  // 1 to 17
+    std::string partName;
+    std::string mileage;
+    std::string date;  // as stored: mm-dd-yyyy or what was typed
+    std::string place;
+    std::string cost;  // 12.5000
+
+    std::vector<std::string> fields() const;
+    // None unless there are exactly as many fields as columns and the cost
+    // that ends the record is whole (empty or with its four decimals).
+    static std::optional<HistoryRecord> fromFields(std::vector<std::string>&& fields);
+    // The mileage as a number; none when it is empty or not a 32-bit one.
+    std::optional<std::int32_t> mileageValue() const;
+    bool operator==(const HistoryRecord&) const = default;
+};
+
+// The history cannot be read or written; what() names the file and why.
+class HistoryError : public std::runtime_error {
+public:
+    HistoryError(const std::string& file, const std::string& reason)
+        : std::runtime_error(file + ": " + reason), file_(file), reason_(reason) {}
+    const std::string& file() const { return file_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string file_, reason_;
+};
+
+// The local moment in ISO 8601, to the second.
+std::string isoDateTime(const Date& date, double secondsOfDay);
+
+// The history's name in the current directory, spelled as the directory
+// spells it (HISTORY.CSV when there is none yet).
+std::string historyFileIn(HostFiles& files);
+
+// The records in one write, then a sync; the file is created with its header.
+// A file whose first line is not the header is not this program's history and
+// is left as it is: HistoryError, as for a failed write.
+void appendHistory(HostFiles& files, const std::vector<HistoryRecord>& records);
+
+// Each record of the history in file order, with its line (without the line
+// end). Lines with the wrong number of fields, or cut short (a quote left
+// open, a cost without its decimals, no line end), are no records and are
+// skipped. False when there is no history; HistoryError when it cannot
+// be read or is not a history.
+// Lines that do not hold every text of mustHold are passed over unparsed: a
+// shortcut for a reader that wants only some records, which the visit must
+// still check (a text the file holds quoted can differ from its raw line).
+using HistoryVisit = std::function<void(const HistoryRecord& record, std::string_view line)>;
+bool readHistory(HostFiles& files, const HistoryVisit& visit, std::vector<std::string> mustHold = {});
+
+// The texts every raw line of the event's records of this car file holds, for
+// readHistory's shortcut.
+std::vector<std::string> recordTexts(std::string_view event, std::string_view carFile = {});
+
+// The line of a record as the file holds it, with its CR LF.
+std::string historyLine(const HistoryRecord& record);
+
+}  // namespace kelvoran

@@ -1,0 +1,131 @@
+// F2 in the update selection: the history of the highlighted item, cell by
+// cell, with nothing, one service and more than a screen of them; and the
+// selection drawn as it was afterwards, its hint on row 25 while it runs.
+#include <gtest/gtest.h>
+
+#include "support/program_fixture.hpp"
+
+namespace kelvoran {
+namespace {
+
+using testing::rowWith;
+
+const std::string header = std::string(historyHeader) + "\r\n";
+
+std::string oilChange(int mileage, const std::string& place = "Joe's", const std::string& carFile = "FORDTAUR.90",
+                      int item = 6) {
+    return "1990-03-05T12:00:00," + carFile + ",FORD,TAURUS,1990,service," + std::to_string(item) +
+           ",Engine Oil/Filter," + std::to_string(mileage) + ",03-05-1990," + place + ",12.5000\r\n";
+}
+
+const std::string hintRow = rowWith({{22, "{F2}=History of the highlighted item"}});
+const std::string historyKeys = std::string(9, ' ') + "\x18=Up  \x19=Down  {PGUP}/{PGDN}=Page  {ESC}/{ENTER}=Back";
+
+class ItemHistory : public testing::OnStatusScreen {
+protected:
+    void openOilChange() { pressAll({keys::f5, keys::down, keys::down, keys::down, keys::down, keys::down, keys::f2}); }
+    // Rows 1 to 5 and 24: the title, the car, the item, the headings, the keys.
+    void expectFrame(const std::string& item) {
+        EXPECT_EQ(row(1), rowWith({{33, "Service History"}}));
+        EXPECT_EQ(row(2), rowWith({{29, "Car: FORD, TAURUS, 1990"}}));
+        EXPECT_EQ(row(3), rowWith({{static_cast<int>(40 - item.size() / 2), item}}));
+        EXPECT_EQ(row(4), rowWith({{12, "Service"}, {25, "Service"}, {35, "Miles"}, {43, "Place"}, {69, "Cost"}}));
+        EXPECT_EQ(row(5), rowWith({{12, "Date"}, {25, "Mileage"}, {35, "Since"}}));
+        for (int r = 4; r <= 5; ++r)
+            for (int c = 1; c <= 80; ++c)
+                EXPECT_EQ(attribute(r, c), c >= 12 && c <= 72 ? 0x70 : 0x0F) << r << "," << c;
+        EXPECT_EQ(text(24, 1, 79), historyKeys + std::string(79 - historyKeys.size(), ' '));
+        EXPECT_EQ(attribute(24, 1), 0x4F);
+        EXPECT_EQ(attribute(12, 12), 0x0F);
+        // The selection's hint is not the history's: row 25 stands blank.
+        EXPECT_EQ(row(25), rowWith({}));
+        EXPECT_EQ(attribute(25, 1), 0x0F);
+    }
+};
+
+TEST_F(ItemHistory, ANeverServicedItemSaysSo) {
+    pressAll({keys::f5, keys::f2});
+    EXPECT_EQ(run(), -1);
+    expectFrame("Item 1: Air Filter");
+    EXPECT_EQ(row(12), rowWith({{19, "No service of this item is in the history."}}));
+    for (int r : {6, 11, 13, 22, 23}) EXPECT_EQ(row(r), rowWith({})) << r;
+}
+
+TEST_F(ItemHistory, OneServiceOnItsRow) {
+    // Another car's and another item's services are not this item's.
+    writeFile("HISTORY.CSV", header + oilChange(1400, "\"Caf\xC3\xA9, Main St\"") + oilChange(1450, "x", "SAAB900_.79") +
+                                 oilChange(1460, "x", "FORDTAUR.90", 7));
+    openOilChange();
+    EXPECT_EQ(run(), -1);
+    expectFrame("Item 6: Engine Oil/Filter");
+    EXPECT_EQ(row(6), rowWith({{12, "03-05-1990"}, {27, "1400"}, {43, "Caf\x82, Main St"}, {67, "$12.50"}}));
+    for (int r = 7; r <= 23; ++r) EXPECT_EQ(row(r), rowWith({})) << r;
+}
+
+TEST_F(ItemHistory, MoreThanAScreenScrolls) {
+    std::string bytes = header;
+    for (int i = 0; i < 40; ++i) bytes += oilChange(1000 + 100 * i, "Shop " + std::to_string(i));
+    writeFile("HISTORY.CSV", bytes);
+    backend.recordFrames = true;
+    openOilChange();
+    pressAll({keys::pageDown, keys::pageDown, keys::up});
+    EXPECT_EQ(run(), -1);
+    const auto shownRow = [&](std::size_t fromLast, int r) {
+        return backend.frames.at(backend.frames.size() - 1 - fromLast).row(r);
+    };
+    // Newest first: at the top service 39 at 4900, 100 miles after the one before.
+    EXPECT_EQ(shownRow(3, 6), rowWith({{12, "03-05-1990"}, {27, "4900"}, {37, "100"}, {43, "Shop 39"}, {67, "$12.50"}}));
+    EXPECT_EQ(shownRow(3, 22), rowWith({{12, "03-05-1990"}, {27, "3300"}, {37, "100"}, {43, "Shop 23"}, {67, "$12.50"}}));
+    EXPECT_EQ(shownRow(3, 23), rowWith({{29, "Services 1 to 17 of 40"}}));
+    EXPECT_EQ(shownRow(2, 6).substr(42, 7), "Shop 22");
+    // The last page ends with the first service, which has none before it.
+    EXPECT_EQ(shownRow(1, 22), rowWith({{12, "03-05-1990"}, {27, "1000"}, {43, "Shop 0"}, {67, "$12.50"}}));
+    EXPECT_EQ(shownRow(1, 23), rowWith({{29, "Services 24 to 40 of 40"}}));
+    EXPECT_EQ(row(6).substr(42, 7), "Shop 17");
+    EXPECT_EQ(row(23), rowWith({{29, "Services 23 to 39 of 40"}}));
+}
+
+TEST_F(ItemHistory, EscapeOrEnterGoesBackToTheSelectionAsItWas) {
+    for (const std::string& back : {keys::escape, keys::enter}) {
+        SCOPED_TRACE(back == keys::escape ? "Escape" : "Enter");
+        testing::DataDirectory fresh;
+        haveCars({{"FORD", "TAURUS", "1990"}});
+        MemoryBackend runBackend;
+        runBackend.keysAfterRender = true;
+        runBackend.recordFrames = true;
+        Console runConsole{runBackend};
+        ProgramContext runContext{runConsole, host};
+        for (const std::string& key : {std::string(" "), keys::enter, std::string("1"), std::string("5"), std::string("0"),
+                                       std::string("0"), keys::enter, keys::f5, keys::down, keys::f2, back})
+            runBackend.press(key);
+        try {
+            runProgram(runContext);
+        } catch (const KeysExhausted&) {
+        }
+        const auto& frames = runBackend.frames;
+        const auto selection = std::find_if(frames.rbegin(), frames.rend(), [](const MemoryBackend::Frame& f) {
+            return f.row(1).find("Service History") == std::string::npos && f.row(25) == hintRow;
+        });
+        ASSERT_NE(selection, frames.rend());
+        const auto before = std::find_if(frames.begin(), frames.end(), [](const MemoryBackend::Frame& f) {
+            return f.row(25) == hintRow && f.image.at(7, 12).attribute == 0x1F;
+        });
+        ASSERT_NE(before, frames.end());
+        for (int r = 1; r <= 25; ++r)
+            for (int c = 1; c <= 80; ++c)
+                EXPECT_EQ(before->image.at(r, c), selection->image.at(r, c)) << r << "," << c;
+        EXPECT_EQ(frames.back().image.at(25, 1).attribute, 0x4F);  // the hint in the key line's colours
+    }
+}
+
+TEST_F(ItemHistory, LeavingF5GivesRow25Back) {
+    const std::string before = row(25);
+    pressAll({keys::f5, keys::escape});
+    EXPECT_EQ(run(), -1);
+    // The directory screen's key line, which row 25 held before F5.
+    EXPECT_EQ(row(25), rowWith({{1, std::string(13, ' ') + "\x18=Cursor Up  \x19=Cursor down  {ENTER}=Accept  {ESC}=Quit"}}));
+    EXPECT_EQ(attribute(25, 1), 0x4F);
+}
+
+}  // namespace
+}  // namespace kelvoran
