@@ -13,7 +13,7 @@
 //   type BYTES           send, wait until idle
 //   key LABEL BYTES      send, wait until idle, print the figures of the key
 //   keyuntil LABEL TEXT|BYTES   the same, again and again until a row shows TEXT
-//   mark LABEL           print the time from the start to the last byte so far
+//   mark LABEL           print the time from the start to the last byte so far, and the faults that read the disk
 //   idle LABEL SECONDS   once the program runs and sleeps, print the CPU it uses over that time
 //   memory LABEL         print the program's resident memory now and its peak so far
 //   end LABEL BYTES      send, wait for the program to end, print the time
@@ -140,6 +140,17 @@ long long procField(pid_t pid, const char* file, const char* name) {
         }
     }
     return -1;
+}
+
+// Page faults that had to read from the disk (the 12th field of stat).
+long long majorFaults(pid_t pid) {
+    const std::string stat = procFile(pid, "stat");
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream in(stat.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 12 && in >> field; ++i) {}
+    return std::atoll(field.c_str());
 }
 
 long long writeCalls(pid_t pid) { return procField(pid, "io", "syscw"); }
@@ -286,8 +297,8 @@ int runScript(Session& s) {
             }
             press(s, label, rest, command == "key");
         } else if (command == "mark") {
-            std::printf("mark %s us=%.0f cpu_us=%.0f\n", rest.c_str(), (s.lastByte - s.started) * 1e6,
-                        cpuNanoseconds(s.pid) / 1e3);
+            std::printf("mark %s us=%.0f cpu_us=%.0f major_faults=%lld\n", rest.c_str(), (s.lastByte - s.started) * 1e6,
+                        cpuNanoseconds(s.pid) / 1e3, majorFaults(s.pid));
         } else if (command == "idle") {
             double seconds = 0;
             std::istringstream(rest) >> label >> seconds;
@@ -342,6 +353,16 @@ int main(int argc, char** argv) {
     if (i + 1 >= argc) {
         std::fprintf(stderr, "usage: pty_session [--time-to-exit] [--log=FILE] [NAME=VALUE ...] -- program [arguments]\n");
         return 2;
+    }
+    // This program's own reading and emulating paged in before the clock
+    // starts: after a dropped page cache it would otherwise be timed too.
+    {
+        Emulator warm;
+        const std::string sample = "\x1b[1;1H\x1b[;97;44m\x1b[2J\x1b[K ab\x1b[5b\xe2\x95\x91\r\n\x1b[?25l\x1b[2 q\x1b(B\x1b]0;x\x07";
+        warm.feed(sample.data(), sample.size());
+        (void)shows(session, warm.rowText(0));
+        (void)processState(getpid());
+        (void)cpuNanoseconds(getpid());
     }
     start(session, argv + i + 1, environment);
     if (timeToExit) {

@@ -21,13 +21,16 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j --target kelvoran pty_session history_append >/dev/null
-program=$(realpath "$build/kelvoran")
 pty=$(realpath "$build/pty_session")
 append=$(realpath "$build/history_append")
 rounds=${KELVORAN_BENCH_ROUNDS:-31}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The program as it is installed: stripped (its debug information, read from
+# the disk, would make the cold start twice as long).
+program=$work/kelvoran
+strip -o "$program" "$build/kelvoran" 2>/dev/null || cp "$build/kelvoran" "$program"
 export LC_ALL=C.UTF-8
 terminal=(TERM=xterm-256color ESCDELAY=25)
 printer_missing=KELVORAN_PRINTER=$work/no-such-folder/printer

@@ -188,7 +188,7 @@ void TerminalBackend::State::setUp() {
     painter = std::make_unique<TerminalPainter>(painterOptionsFromEnvironment());
     addTerminfoKeys(decoder);
     applySize();
-    writeToTerminal(pasteMarksOn);
+    painter->sendBefore(pasteMarksOn);  // with the first picture, in its write
 }
 
 TerminalBackend::State::~State() {

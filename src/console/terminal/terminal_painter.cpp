@@ -173,7 +173,14 @@ void TerminalPainter::show(const ScreenImage& image) {
     lookKnown_ = false;
 }
 
+void TerminalPainter::sendBeforeNow() {
+    if (before_.empty()) return;
+    writeToTerminal(before_);
+    before_.clear();
+}
+
 void TerminalPainter::drawWithCurses(const ScreenImage& image) {
+    sendBeforeNow();
     if (!drawnValid_) erase();
     for (int row = 1; row <= Screen::rows; ++row) {
         for (int column = 1; column <= Screen::columns; ++column) {
@@ -211,6 +218,8 @@ void TerminalPainter::clearForFirstPicture(std::string& out, const ScreenImage& 
 }
 
 void TerminalPainter::sendUpdate(const ScreenImage& image, std::string out) {
+    out.insert(0, before_);
+    before_.clear();
     for (int row = 0; row < Screen::rows; ++row) sendRow(out, image, row);
     putCursor(out, image);
     drawn_ = image;
@@ -330,6 +339,7 @@ void TerminalPainter::putCursor(std::string& out, const ScreenImage& image) {
 // ncurses believes the terminal is in the normal look and its cursor as it left
 // it: made true before ncurses writes again.
 void TerminalPainter::giveAttributesBack() {
+    sendBeforeNow();
     if (!sentOwn_) return;
     std::string out;
     codes_.setLook(out, lookKnown_ ? &look_ : nullptr, Look{});
@@ -346,6 +356,7 @@ void TerminalPainter::giveAttributesBack() {
 // ncurses' give-back moves the cursor by absolute address, but ends the look
 // from where it believes it is.
 void TerminalPainter::handBack() {
+    before_.clear();  // no picture follows
     giveAttributesBack();
     if (cursorBlock_ >= 0) writeToTerminal(normalShape_);
     cursorBlock_ = -1;
@@ -428,6 +439,7 @@ std::string TerminalPainter::cursorShape(bool block) {
 }
 
 void TerminalPainter::showSizeMessage(int rows, int columns) {
+    sendBeforeNow();
     const std::string message = "KELVORAN needs a terminal of at least 80 columns and 25 rows (this one has " +
                                 std::to_string(columns) + " x " + std::to_string(rows) + ").";
     // ncurses no longer knows what the terminal shows: it draws all of it.

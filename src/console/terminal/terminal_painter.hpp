@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/screen_image.hpp"
 #include "console/terminal/terminal_codes.hpp"
@@ -41,6 +42,10 @@ public:
     void showSizeMessage(int rows, int columns);
     // After a resize: the next show() clears the terminal and draws every cell.
     void forgetDrawn();
+    // Bytes for the terminal sent at the head of the next picture (in its one
+    // write), or before ncurses writes, whichever comes first; dropped when
+    // the terminal is handed back before either.
+    void sendBefore(std::string_view bytes) { before_ += bytes; }
     // Before ncurses gives the terminal back: the normal look, the cursor where
     // ncurses believes it is, and the terminal's own cursor shape.
     void handBack();
@@ -79,7 +84,10 @@ private:
     bool repaintEveryShow_ = false;
     bool incremental_ = false;
     int page_ = 0;  // without colours: the background drawn plain
+    void sendBeforeNow();
+
     std::string blockShape_, underlineShape_, normalShape_;
+    std::string before_;
     ScreenImage drawn_;
     bool drawnValid_ = false;
     bool firstPicture_ = true;
