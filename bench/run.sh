@@ -328,7 +328,7 @@ met() { awk -v a="$1" -v b="$2" "BEGIN { if (a == \"\" || b == \"\") print \"-\"
 pooled() { local file=$1 field=$2; shift 2; for k in "$@"; do keyed "$file" "$k" "$field"; done; }
 missing() { echo "$1 not installed"; }
 
-row() { printf '| %-50s | %-19s | %-44s | %-6s | %-26s | %-4s |\n' "$@"; }
+row() { printf '| %-50s | %-19s | %-44s | %-9s | %-27s | %-4s |\n' "$@"; }
 echo "TERM=xterm-256color, 80x25; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the end of the run."
 echo
 row "Figure" "KELVORAN" "Floor or peer, same run" "Ratio" "Goal" "Met"
