@@ -95,7 +95,7 @@ TerminalCodes::TerminalCodes()
       backgroundErase_(back_color_erase > 0),
       visible_(expand(capability(cursor_normal))),
       invisible_(expand(capability(cursor_invisible))),
-      repeat_(capability(repeat_char)) {
+      eraseCharacters_(capability(erase_chars)) {
     normalRendition_ = normal_;
     const std::string normalCharacters = expand(capability(exit_alt_charset_mode));
     if (!normalCharacters.empty() && normal_.size() > normalCharacters.size()) {
@@ -133,9 +133,9 @@ const std::string& TerminalCodes::expanded(Parameterised which, const char* text
     if (text == nullptr || first < 0 || second < 0) return none;
     std::vector<std::string>* kept = &expansions_[static_cast<std::size_t>(which)];
     auto index = static_cast<std::size_t>(first);
-    if (which == Parameterised::address || which == Parameterised::repeat) {
-        // By the first value, then the second.
-        auto& table = which == Parameterised::address ? addresses_ : repeats_;
+    if (which == Parameterised::address) {
+        // By the row, then the column.
+        auto& table = addresses_;
         if (index >= table.size()) table.resize(index + 1);
         kept = &table[index];
         index = static_cast<std::size_t>(second);
@@ -277,15 +277,10 @@ bool TerminalCodes::clearScreen(std::string& out) const {
 
 void TerminalCodes::showCursor(std::string& out, bool visible) const { out += visible ? visible_ : invisible_; }
 
-bool TerminalCodes::repeat(std::string& out, char character, int count) const {
-    // The parameter is one byte: a glyph of more is not repeated.
-    if (repeat_ == nullptr || count < 2 || static_cast<unsigned char>(character) < 0x20 ||
-        static_cast<unsigned char>(character) >= 0x7F) {
-        return false;
-    }
-    const std::string& repeated = expanded(Parameterised::repeat, repeat_, static_cast<unsigned char>(character), count);
-    if (repeated.empty() || repeated.size() >= static_cast<std::size_t>(count)) return false;
-    out += repeated;
+bool TerminalCodes::eraseCharacters(std::string& out, int count) const {
+    const std::string& erase = expanded(Parameterised::erase, eraseCharacters_, count);
+    if (erase.empty()) return false;
+    out += erase;
     return true;
 }
 

@@ -53,12 +53,12 @@ public:
     // homes the cursor; false where the terminal cannot.
     bool clearScreen(std::string& out) const;
     void showCursor(std::string& out, bool visible) const;
-    // Appends `character` written `count` times by the terminal's repeat,
-    // where it has one and that is shorter; false otherwise.
-    bool repeat(std::string& out, char character, int count) const;
+    // Erases `count` cells from the cursor on, as eraseToEnd erases, leaving
+    // the cursor; false where the terminal cannot.
+    bool eraseCharacters(std::string& out, int count) const;
 
 private:
-    enum class Parameterised { address, column, row, right, left, up, down, foreground, background, repeat, kinds };
+    enum class Parameterised { address, column, row, right, left, up, down, foreground, background, erase, kinds };
     const std::string& expanded(Parameterised which, const char* text, int first, int second = 0) const;
     int columnMove(std::string* out, int fromColumn, int toColumn) const;
 
@@ -80,9 +80,9 @@ private:
     std::string eraseLine_, clear_;
     bool backgroundErase_ = false;
     std::string visible_, invisible_;
-    const char* repeat_;
+    const char* eraseCharacters_;
     mutable std::array<std::vector<std::string>, static_cast<std::size_t>(Parameterised::kinds)> expansions_;
-    mutable std::vector<std::vector<std::string>> addresses_, repeats_;
+    mutable std::vector<std::vector<std::string>> addresses_;
 };
 
 }  // namespace kelvoran

@@ -304,23 +304,33 @@ void TerminalPainter::reachCell(std::string& out, int row, int column, const Loo
     cursor_ = {row, column};
 }
 
-// Writes the cell, and the identical cells after it by the terminal's repeat
-// where that is shorter; the number of cells written.
+// Writes the cell, or erases it and the identical blanks after it where that
+// and the move past them are shorter than writing them; the number of cells
+// done. (The repeat that some terminals offer is left alone: ncurses, too,
+// never sends it with UTF-8, and terminals that take xterm's name differ in it.)
 int TerminalPainter::putCells(std::string& out, const ScreenImage& image, int row, int column, const Shown& wanted) {
     codes_.setLook(out, lookKnown_ ? &look_ : nullptr, wanted.look);
     look_ = wanted.look;
     lookKnown_ = true;
+    Shown* shown = &shown_[row * Screen::columns];
     int count = 1;
     while (column + count < Screen::columns && shownOf(image.at(row + 1, column + count + 1)) == wanted) ++count;
-    const std::string& glyph = glyphBytes_[wanted.code];
-    if (count < 2 || glyph.size() != 1 || !codes_.repeat(out, glyph[0], count)) {
-        out += glyph;
-        count = 1;
+    if (count > 1 && column + count < Screen::columns && wanted.code == sameGlyph_[' '] && codes_.erasesIn(wanted.look)) {
+        std::string erase;
+        std::string past;
+        codes_.move(past, {row, column}, row, column + count);
+        if (codes_.eraseCharacters(erase, count) && erase.size() + past.size() < static_cast<std::size_t>(count)) {
+            out += erase;
+            for (int erased = column; erased < column + count; ++erased) shown[erased] = wanted;
+            cursor_ = {row, column};
+            return count;
+        }
     }
-    for (int written = column; written < column + count; ++written) shown_[row * Screen::columns + written] = wanted;
+    out += glyphBytes_[wanted.code];
+    shown[column] = wanted;
     // After the terminal's last column terminals differ in where the cursor is.
-    cursor_.column = column + count < COLS ? column + count : -1;
-    return count;
+    cursor_.column = column + 1 < COLS ? column + 1 : -1;
+    return 1;
 }
 
 void TerminalPainter::putCursor(std::string& out, const ScreenImage& image) {
