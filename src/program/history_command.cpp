@@ -13,16 +13,11 @@
 #include "program/command_line.hpp"
 #include "program/headless_program.hpp"
 #include "text/cp437.hpp"
+#include "text/utf8.hpp"
 
 namespace kelvoran {
 
 namespace {
-
-// Columns on a terminal: a UTF-8 character takes one.
-std::size_t widthOf(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 struct Column {
     const char* heading;
@@ -41,15 +36,15 @@ const Column tableColumns[] = {
 std::string table(const std::vector<HistoryRecord>& records) {
     std::vector<std::size_t> widths;
     for (const Column& column : tableColumns) {
-        std::size_t width = widthOf(column.heading);
-        for (const HistoryRecord& record : records) width = std::max(width, widthOf(record.*column.field));
+        std::size_t width = displayWidth(column.heading);
+        for (const HistoryRecord& record : records) width = std::max(width, displayWidth(record.*column.field));
         widths.push_back(width);
     }
     const auto line = [&](const auto& textOf) {
         std::string text;
         for (std::size_t i = 0; i < std::size(tableColumns); ++i) {
             const std::string cell = textOf(tableColumns[i]);
-            const std::string pad(widths[i] - widthOf(cell), ' ');
+            const std::string pad(widths[i] - displayWidth(cell), ' ');
             text += (i == 0 ? "" : "  ") + (tableColumns[i].right ? pad + cell : cell + pad);
         }
         text.erase(text.find_last_not_of(' ') + 1);

@@ -1,5 +1,7 @@
 #include "text/cp437.hpp"
 
+#include "text/utf8.hpp"
+
 #include <array>
 
 namespace kelvoran {
@@ -61,41 +63,22 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
 
 std::string cp437ToUtf8(std::string_view text) {
     std::string out;
-    for (const char c : text) {
-        const char32_t u = cp437ToUnicode(static_cast<std::uint8_t>(c));
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
+    for (const char c : text) appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
     return out;
 }
 
 std::string utf8ToCp437(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        char32_t character = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            character = (character << 6) | (next & 0x3F);
-        }
-        if (!valid) {
+        const Utf8Step step = decodeUtf8(text.substr(i));
+        if (step.kind != Utf8Step::character) {
             out += '?';
             ++i;
             continue;
         }
-        i += static_cast<std::size_t>(length);
+        i += step.length;
         // Control characters stay as they are: they stand for themselves in the files.
+        const char32_t character = step.value;
         const std::optional<std::uint8_t> code = character < 0x20 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(character)) : unicodeToCp437(character);
         out += code ? static_cast<char>(*code) : '?';
     }
