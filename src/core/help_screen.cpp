@@ -1,5 +1,6 @@
 // The help screen of the main menu.
 #include "core/help_screen.hpp"
+#include "core/colour_roles.hpp"
 #include "core/screen_text.hpp"
 
 namespace kelvoran {
@@ -30,7 +31,7 @@ constexpr HelpLine helpLines[] = {
 
 void showHelpScreen(ProgramContext& program) {
     Screen& screen = program.screen;
-    screen.setColours(15, 7);
+    useColours(screen, colours::helpPage);
     screen.clearWindow();
     writeCentred(screen, 2, "Main Menu Help");
     for (const HelpLine& line : helpLines) writeAt(screen, line.row, 10, line.text);

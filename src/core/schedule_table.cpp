@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/colour_roles.hpp"
 #include "core/screen_text.hpp"
 #include "text/numbers.hpp"
 #include "text/text_ops.hpp"
@@ -11,21 +12,19 @@ namespace kelvoran {
 
 namespace {
 
-constexpr int white = 15, yellow = 14, red = 12, blink = 16;
-
 // As glyphs, padded with blanks in white to the cell's room, so that a row
 // drawn on another background leaves none of the old one. A number in its
 // overflow form is written whole: the cell after it covers what reaches past.
 void writeTableCell(Screen& screen, int row, TableCell cell, const std::string& text, int background) {
     screen.moveCursor(row, cell.column);
     writeGlyphs(screen, text);
-    screen.setColours(white, background);
+    screen.setColours(colours::tableText, background);
     writeGlyphs(screen, blanks(std::max(0, cell.room - static_cast<int>(text.size()))));
 }
 
 int nameColour(const MaintenanceItem& item, int background) {
-    if (!isOverdue(item)) return white;
-    return background == tableBackground ? yellow : yellow + blink;
+    if (!isOverdue(item)) return colours::tableText;
+    return background == tableBackground ? colours::overdueName : colours::overdueNameHighlighted;
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ void drawScheduleRow(Screen& screen, const ProgramState& state, int number, int 
                    background);
     writeTableCell(screen, row, scheduleColumn::next, numericPicture("#######", nextServiceMileage(item)), background);
     const std::int64_t toGo = milesToGo(item, state.car.currentMileage);
-    screen.setColours(toGo < 0 ? red : white, background);
+    screen.setColours(toGo < 0 ? colours::overdueMiles : colours::tableText, background);
     writeTableCell(screen, row, scheduleColumn::toGo, numericPicture("#######", toGo), background);
     writeCell(screen, row, scheduleColumn::date.column, item.lastDate, scheduleColumn::date.room);
 }

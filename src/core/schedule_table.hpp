@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/screen.hpp"
+#include "core/colour_roles.hpp"
 #include "core/program_state.hpp"
 
 namespace kelvoran {
@@ -23,7 +24,7 @@ inline constexpr TableCell date{63, 18};  // to the right edge
 }  // namespace scheduleColumn
 
 inline constexpr int firstItemRow = 6;
-inline constexpr int tableBackground = 0;  // black
+inline constexpr int tableBackground = colours::page.background;
 constexpr int rowOfItem(int number) { return number + firstItemRow - 1; }
 
 // Item number's row from the name to the date on the background, without a

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/colour_roles.hpp"
+
 namespace kelvoran {
 
 std::int16_t centreColumn(std::string_view text) {
@@ -40,6 +42,27 @@ std::string fittedTo(std::string_view text, int room) {
 void writeCell(Screen& screen, int row, int column, std::string_view text, int room) {
     screen.moveCursor(row, column);
     writeGlyphs(screen, cutTo(text, room));
+}
+
+void drawKeyLine(Screen& screen, int row, int column, std::string_view text) {
+    useColours(screen, colours::keyLine);
+    screen.moveCursor(row, column);
+    writeGlyphs(screen, text);
+}
+
+void drawHeadingBands(Screen& screen, int firstColumn, int lastColumn, std::span<const Heading> upper,
+                      std::span<const Heading> lower) {
+    const std::span<const Heading> bands[] = {upper, lower};
+    for (int r = 0; r < 2; ++r) {
+        useColours(screen, colours::headingBand);
+        screen.moveCursor(4 + r, firstColumn);
+        for (const Heading& heading : bands[r]) {
+            screen.padToColumn(heading.column);
+            screen.writeText(heading.text);
+        }
+        screen.padToColumn(lastColumn + 1);
+        useColours(screen, colours::page);
+    }
 }
 
 }  // namespace kelvoran

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,21 @@ std::string fittedTo(std::string_view text, int room);
 
 // The text cut to room at (row, column).
 void writeCell(Screen& screen, int row, int column, std::string_view text, int room);
+
+// A key line: the text's glyphs in the key-line colours from (row, column),
+// cut at column 80. The cursor ends after it and the colours stay the key
+// line's, as the next screen may paint in the colours it finds.
+void drawKeyLine(Screen& screen, int row, int column, std::string_view text);
+
+struct Heading {
+    int column;
+    const char* text;
+};
+
+// A table's column headings on rows 4 and 5: each row one band in the heading
+// colours from firstColumn to lastColumn (before column 80), the gaps blank in
+// the same colours, and the page colours again after each band.
+void drawHeadingBands(Screen& screen, int firstColumn, int lastColumn, std::span<const Heading> upper,
+                      std::span<const Heading> lower);
 
 }  // namespace kelvoran

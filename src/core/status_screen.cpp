@@ -4,6 +4,7 @@
 
 #include "text/numbers.hpp"
 #include "core/status_screen.hpp"
+#include "core/colour_roles.hpp"
 #include "core/schedule_table.hpp"
 #include "core/screen_text.hpp"
 
@@ -18,26 +19,11 @@ void writeCentredLine(Screen& screen, int row, const std::string& text) {
     screen.endLine();
 }
 
-struct Heading {
-    int column;
-    const char* text;
-};
-
-// Two bands in black on white from column 12 to 72, gaps included.
+// Two bands from column 12 to 72, gaps included.
 void writeHeadings(Screen& screen) {
-    static constexpr Heading rows[2][5] = {
-        {{12, "Maintenance"}, {36, "Last"}, {45, "Next"}, {55, "Miles"}, {64, "Last Date"}},
-        {{12, "Item/Parts"}, {36, "Update"}, {45, "Update"}, {55, "to go"}, {65, "Updated "}},
-    };
-    for (int r = 0; r < 2; ++r) {
-        screen.setColours(0, 7);
-        screen.moveCursor(4 + r, 12);
-        for (const Heading& heading : rows[r]) {
-            screen.padToColumn(heading.column);
-            screen.writeText(heading.text);
-        }
-        screen.setColours(15, 0);
-    }
+    static constexpr Heading upper[] = {{12, "Maintenance"}, {36, "Last"}, {45, "Next"}, {55, "Miles"}, {64, "Last Date"}};
+    static constexpr Heading lower[] = {{12, "Item/Parts"}, {36, "Update"}, {45, "Update"}, {55, "to go"}, {65, "Updated "}};
+    drawHeadingBands(screen, 12, 72, upper, lower);
 }
 
 }  // namespace
@@ -45,7 +31,7 @@ void writeHeadings(Screen& screen) {
 void showStatusScreen(ProgramContext& program) {
     Screen& screen = program.screen;
     const CurrentCar& car = program.state.car;
-    screen.setColours(15, 0);
+    useColours(screen, colours::page);
     screen.clearWindow();
     writeCentredLine(screen, 1, "Car: " + car.make + ", " + car.model + ", " + car.year);
     writeCentredLine(screen, 2,

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/welcome_screen.hpp"
+#include "core/colour_roles.hpp"
 #include "core/screen_text.hpp"
 
 namespace kelvoran {
@@ -16,23 +17,21 @@ const std::string banner[3] = {
     "\xBA \xD3\xC4 \xD3\xC4\xC4\xC4 \xD3\xC4\xC4\xC4  \xD3\xBD  \xD3\xC4\xC4\xBD \xBA \xD3\xC4 \xBA  \xBA \xBA \xD3\xBD",
 };
 
-struct BannerRow {
-    int foreground, background;
-};
-constexpr BannerRow bannerColours[3] = {{15, 3}, {15, 4}, {7, 4}};
+constexpr Colours bannerColours[3] = {
+    {palette::brightWhite, palette::cyan}, {palette::brightWhite, palette::red}, {palette::white, palette::red}};
 
 }  // namespace
 
 void showWelcomeScreen(ProgramContext& program) {
     Screen& screen = program.screen;
-    screen.setColours(15, 0);
+    useColours(screen, colours::page);
     screen.clearWindow();
     writeCentred(screen, 9, "Welcome to");
     for (int i = 0; i < 3; ++i) {
-        screen.setColours(bannerColours[i].foreground, bannerColours[i].background);
+        useColours(screen, bannerColours[i]);
         writeCentred(screen, 11 + i, banner[i]);
     }
-    screen.setColours(15, 0);
+    useColours(screen, colours::page);
     writeCentred(screen, 14, "by");
     writeCentred(screen, 16, "The KELVORAN workshop crew");
     writeCentred(screen, 18, "<<< Press any key to continue >>>");

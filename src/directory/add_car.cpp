@@ -5,6 +5,7 @@
 #include "console/line_input.hpp"
 #include "errors/errors.hpp"
 #include "core/screen_text.hpp"
+#include "core/colour_roles.hpp"
 #include "directory/add_car_banner.hpp"
 #include "directory/refusal.hpp"
 #include "core/history_recording.hpp"
@@ -38,7 +39,7 @@ constexpr FormText formTexts[] = {
 };
 
 void drawForm(Screen& screen) {
-    screen.setColours(15, 4);
+    useColours(screen, colours::addCarForm);
     screen.clearWindow();
     const auto& banner = addCarBanner();
     for (int line = 0; line < static_cast<int>(banner.size()); ++line) writeCentred(screen, 2 + line, banner[line]);

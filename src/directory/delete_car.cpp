@@ -7,6 +7,7 @@
 #include "files/channels.hpp"
 #include "text/text_ops.hpp"
 #include "core/screen_text.hpp"
+#include "core/colour_roles.hpp"
 #include "directory/refusal.hpp"
 #include "core/history_recording.hpp"
 #include "directory/car_file.hpp"
@@ -23,7 +24,7 @@ constexpr int promptColumn = 6;
 
 bool confirmed(ProgramContext& program, int number) {
     Screen& screen = program.screen;
-    screen.setColours(15, 1);
+    useColours(screen, colours::directoryPage);
     screen.moveCursor(number + 6, promptColumn);
     screen.writeText("Delete (Y/N)? =>");
     // Escape backs out here as on every other screen; any other key confirms.

@@ -7,6 +7,7 @@
 #include "errors/errors.hpp"
 #include "text/text_ops.hpp"
 #include "core/screen_text.hpp"
+#include "core/colour_roles.hpp"
 #include "core/status_screen.hpp"
 #include "core/error_route.hpp"
 #include "directory/add_car.hpp"
@@ -48,10 +49,10 @@ void writeListLineAt(Screen& screen, int row, const std::string& line) {
 void drawScreen(ProgramContext& program) {
     Screen& screen = program.screen;
     CarDirectory& directory = program.state.directory;
-    screen.setColours(15, 1);
+    useColours(screen, colours::directoryPage);
     screen.clearWindow();
     drawDirectoryKeys(program);
-    screen.setColours(15, 1);
+    useColours(screen, colours::directoryPage);
     writeCentred(screen, 2, "Directory of Vehicles");
     writeAt(screen, 5, 23, "Make");
     writeAt(screen, 5, 38, "Model");
@@ -66,9 +67,9 @@ void drawScreen(ProgramContext& program) {
     }
 }
 
-void writeListLine(ProgramContext& program, int entry, int foreground, int background) {
+void writeListLine(ProgramContext& program, int entry, Colours look) {
     const std::string& line = program.state.directory.listLine.at(entry - 1);
-    program.screen.setColours(foreground, background);
+    useColours(program.screen, look);
     writeListLineAt(program.screen, entry + firstListRow - 1, line);
 }
 
@@ -115,7 +116,7 @@ void actOnExtendedKey(ProgramContext& program, Visit& visit, int scanCode) {
 void drawDirectoryKeys(ProgramContext& program) {
     Screen& screen = program.screen;
     screen.moveCursor(25, 1);
-    screen.setColours(15, 4);
+    useColours(screen, colours::keyLine);
     // The second line does not fit on row 25: the line end before it scrolls
     // the text window, which puts it on row 24 or, with a window reaching row
     // 25, moves the first line up to row 24.
@@ -132,8 +133,8 @@ void directoryScreen(ProgramContext& program) {
             visit = Visit{true, 1, 1};
         }
         if (count > 0) {
-            writeListLine(program, visit.previous, 15, 1);
-            writeListLine(program, visit.highlighted, 1, 15);
+            writeListLine(program, visit.previous, colours::directoryPage);
+            writeListLine(program, visit.highlighted, colours::selectedCar);
         }
         const std::string key = program.console.waitKey();
         try {

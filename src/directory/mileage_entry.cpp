@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/line_input.hpp"
+#include "core/colour_roles.hpp"
 #include "core/history_recording.hpp"
 #include "directory/car_history.hpp"
 #include "text/date.hpp"
@@ -35,7 +36,7 @@ void enterCurrentMileage(ProgramContext& program) {
     CurrentCar& car = state.car;
     // Blue on white. The directory screen leaves the foreground blue already; set
     // it too, since the add-car form run for a missing car file leaves it white.
-    screen.setColours(1, 15);
+    useColours(screen, colours::mileageForm);
     screen.clearWindow();
     screen.moveCursor(3, 20);
     screen.writeText("Current Car: ");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/keys.hpp"
+#include "core/colour_roles.hpp"
 #include "core/schedule_table.hpp"
 #include "core/screen_text.hpp"
 #include "editing/field_editor.hpp"
@@ -38,17 +39,15 @@ std::string intervalCell(const MaintenanceItem& item) { return numericPicture("#
 std::string costCell(const MaintenanceItem& item) { return numericPicture("$$###.##", item.cost); }
 
 void drawKeyLines(Screen& screen) {
-    screen.setColours(15, 4);
-    screen.moveCursor(24, 1);
-    screen.writeText(blanks(13) + upArrow + "=Cursor Up  " + downArrow + "=Cursor down  " + leftAngles +
-                     "=Left column  " + rightAngles + "=Right column" + blanks(10));
-    screen.moveCursor(25, 1);
-    screen.writeText(blanks(27) + "{ENTER}=Edit     {ESC}=Quit" + blanks(26));
+    drawKeyLine(screen, 24, 1,
+                blanks(13) + upArrow + "=Cursor Up  " + downArrow + "=Cursor down  " + leftAngles + "=Left column  " +
+                    rightAngles + "=Right column" + blanks(10));
+    drawKeyLine(screen, 25, 1, blanks(27) + "{ENTER}=Edit     {ESC}=Quit" + blanks(26));
 }
 
 // Over the status screen's band: interval left of the item, cost over the last update.
 void drawHeadings(Screen& screen) {
-    screen.setColours(0, 7);
+    useColours(screen, colours::headingBand);
     writeCell(screen, 4, 2, " Mileage  ", 10);
     writeCell(screen, 5, 2, "Interval  ", 10);
     writeCell(screen, 4, 36, "  Part", 6);
@@ -65,11 +64,11 @@ void drawItemRow(ProgramContext& program, int number) {
     Screen& screen = program.screen;
     const MaintenanceItem& item = program.state.item(number);
     const int row = rowOfItem(number);
-    screen.setColours(15, 0);
+    useColours(screen, colours::page);
     writeCell(screen, row, intervalColumn, intervalCell(item), intervalRoom);
     writeCell(screen, row, partColumn, trimRight(item.partName), partRoom);
     writeCell(screen, row, costColumn, fittedTo(costCell(item), costRoom), costRoom);
-    screen.setColours(7, 0);
+    useColours(screen, colours::fixedFigures);
     writeFitted(screen, row, scheduleColumn::next, numericPicture("#######", nextServiceMileage(item)));
     writeFitted(screen, row, scheduleColumn::toGo, numericPicture("#######", milesToGo(item, program.state.car.currentMileage)));
     writeCell(screen, row, scheduleColumn::date.column, item.lastDate, scheduleColumn::date.room);
@@ -79,7 +78,7 @@ void unhighlight(ProgramContext& program, int number) {
     Screen& screen = program.screen;
     const MaintenanceItem& item = program.state.item(number);
     const int row = rowOfItem(number);
-    screen.setColours(15, 0);
+    useColours(screen, colours::page);
     writeCell(screen, row, intervalColumn, fittedTo(intervalCell(item), intervalRoom), intervalRoom);
     writeCell(screen, row, partColumn, fittedTo(item.partName, partRoom), partRoom);
     writeCell(screen, row, costColumn, fittedTo(costCell(item), costRoom), costRoom);
@@ -89,7 +88,7 @@ void highlight(ProgramContext& program, const Selection& selection) {
     Screen& screen = program.screen;
     const MaintenanceItem& item = program.state.item(selection.item);
     const int row = rowOfItem(selection.item);
-    screen.setColours(15, 2);
+    useColours(screen, colours::selectedCell);
     if (selection.column == intervalColumn) writeCell(screen, row, intervalColumn, intervalCell(item), intervalRoom);
     if (selection.column == partColumn) writeCell(screen, row, partColumn, fittedTo(item.partName, partRoom), partRoom);
     if (selection.column == costColumn) writeCell(screen, row, costColumn, costCell(item), costRoom);
@@ -142,16 +141,16 @@ void store(ProgramContext& program, const std::optional<std::string>& text, std:
 // field is edited: the last digits of a value wider than the field would
 // otherwise stand beside it and read as part of the edited number.
 void blankPastField(Screen& screen, int row, int column, int width, int room) {
-    screen.setColours(15, 0);
+    useColours(screen, colours::page);
     writeCell(screen, row, column + width, blanks(room - width), room - width);
-    screen.setColours(15, 2);
+    useColours(screen, colours::selectedCell);
 }
 
 void editCell(ProgramContext& program, const Selection& selection) {
     Screen& screen = program.screen;
     MaintenanceItem& item = program.state.item(selection.item);
     const int row = rowOfItem(selection.item);
-    screen.setColours(15, 2);
+    useColours(screen, colours::selectedCell);
     if (selection.column == intervalColumn) {
         blankPastField(screen, row, intervalColumn, intervalWidth, intervalRoom);
         screen.moveCursor(row, intervalColumn);

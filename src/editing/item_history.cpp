@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/keys.hpp"
+#include "core/colour_roles.hpp"
 #include "core/screen_text.hpp"
 #include "files/history_file.hpp"
 #include "text/cp437.hpp"
@@ -50,28 +51,12 @@ std::vector<Service> servicesOf(HostFiles& files, int number, std::string_view c
     return services;
 }
 
-struct Heading {
-    int column;
-    const char* text;
-};
-
-// Two bands in black on white, as the status screen's, gaps included. The
-// numbers stand one column left of their headings, as there.
+// Two bands, as the status screen's. The numbers stand one column left of
+// their headings, as there.
 void drawHeadings(Screen& screen) {
-    static constexpr Heading rows[2][5] = {
-        {{12, "Service"}, {25, "Service"}, {35, "Miles"}, {43, "Place"}, {69, "Cost"}},
-        {{12, "Date"}, {25, "Mileage"}, {35, "Since"}, {43, ""}, {69, ""}},
-    };
-    for (int r = 0; r < 2; ++r) {
-        screen.setColours(0, 7);
-        screen.moveCursor(4 + r, bandFirst);
-        for (const Heading& heading : rows[r]) {
-            screen.padToColumn(heading.column);
-            screen.writeText(heading.text);
-        }
-        screen.padToColumn(bandLast + 1);
-        screen.setColours(15, 0);
-    }
+    static constexpr Heading upper[] = {{12, "Service"}, {25, "Service"}, {35, "Miles"}, {43, "Place"}, {69, "Cost"}};
+    static constexpr Heading lower[] = {{12, "Date"}, {25, "Mileage"}, {35, "Since"}, {43, ""}, {69, ""}};
+    drawHeadingBands(screen, bandFirst, bandLast, upper, lower);
 }
 
 std::string number(std::optional<std::int64_t> value) {
@@ -79,7 +64,7 @@ std::string number(std::optional<std::int64_t> value) {
 }
 
 void drawRows(Screen& screen, const std::vector<Service>& services, std::size_t top) {
-    screen.setColours(15, 0);
+    useColours(screen, colours::page);
     for (int r = 0; r < rowsShown; ++r) {
         const int row = firstRow + r;
         writeCell(screen, row, 1, blanks(Screen::columns), Screen::columns);
@@ -102,12 +87,11 @@ void drawRows(Screen& screen, const std::vector<Service>& services, std::size_t 
 }
 
 // 79 characters from column 1, as the selection's key line.
-void drawKeyLine(Screen& screen) {
-    screen.setColours(15, 4);
+void drawHistoryKeys(Screen& screen) {
     const std::string line = blanks(9) + character(24) + "=Up  " + character(25) +
                              "=Down  {PGUP}/{PGDN}=Page  {ESC}/{ENTER}=Back";
-    writeCell(screen, 24, 1, fittedTo(line, Screen::columns - 1), Screen::columns - 1);
-    screen.setColours(15, 0);
+    drawKeyLine(screen, 24, 1, fittedTo(line, Screen::columns - 1));
+    useColours(screen, colours::page);
 }
 
 // The first row shown after the key, kept within the list.
@@ -127,14 +111,14 @@ std::size_t scrolled(std::size_t top, std::size_t count, int scanCode) {
 void showItemHistory(ProgramContext& program, int number, std::string_view carFile) {
     Screen& screen = program.screen;
     const CurrentCar& car = program.state.car;
-    screen.setColours(15, 0);
+    useColours(screen, colours::page);
     screen.clearWindow();
     writeCentred(screen, 1, "Service History");
     writeCentred(screen, 2, cutTo("Car: " + car.make + ", " + car.model + ", " + car.year, Screen::columns));
     writeCentred(screen, 3, cutTo("Item " + std::to_string(number) + ": " + trimRight(program.state.item(number).partName),
                                   Screen::columns));
     drawHeadings(screen);
-    drawKeyLine(screen);
+    drawHistoryKeys(screen);
     std::vector<Service> services;
     std::optional<std::string> trouble;
     try {

@@ -23,17 +23,13 @@ namespace kelvoran {
 
 namespace {
 
-constexpr int normalBackground = tableBackground, highlightBackground = 1;
+constexpr int normalBackground = tableBackground, highlightBackground = colours::selectedItemBackground;
 
 constexpr char upArrow = 24, downArrow = 25;
 
 // 79 characters: column 80 keeps what the main menu's key line left there.
-void drawKeyLine(Screen& screen) {
-    screen.setColours(15, 4);
-    screen.moveCursor(24, 1);
-    screen.writeText(blanks(9) + upArrow + "=Cursor Up  " + downArrow +
-                     "=Cursor down  {ENTER}=Change/Edit  {ESC}=Back Up        ");
-}
+const std::string selectionKeys =
+    blanks(9) + upArrow + "=Cursor Up  " + downArrow + "=Cursor down  {ENTER}=Change/Edit  {ESC}=Back Up        ";
 
 // A cell put back as it was saved; the colours in force stay.
 void putBack(Screen& screen, int row, int column, const Cell& cell) {
@@ -52,15 +48,12 @@ public:
         for (int column = 1; column <= Screen::columns; ++column) saved_.push_back(screen.cell(row, column));
     }
     void draw() {
-        screen_.setColours(15, 4);
         const std::string hint = "{F2}=History of the highlighted item";
-        const std::string line = blanks(centreColumn(hint) - 1) + hint;
-        for (int column = 1; column <= Screen::columns; ++column)
-            screen_.putCell(row, column, column <= static_cast<int>(line.size()) ? static_cast<std::uint8_t>(line[column - 1]) : ' ');
+        drawKeyLine(screen_, row, 1, fittedTo(blanks(centreColumn(hint) - 1) + hint, Screen::columns));
     }
     // Blank while another screen (the history) stands over the selection.
     void blank() {
-        screen_.setColours(15, 0);
+        useColours(screen_, colours::page);
         for (int column = 1; column <= Screen::columns; ++column) screen_.putCell(row, column, ' ');
     }
     void restore() {
@@ -100,7 +93,7 @@ void writeFormLine(Screen& screen, int row, int column, const std::string& text)
 void drawForm(ProgramContext& program, const MaintenanceItem& item) {
     Screen& screen = program.screen;
     const CurrentCar& car = program.state.car;
-    screen.setColours(std::nullopt, 1);
+    screen.setColours(std::nullopt, colours::updateFormBackground);
     screen.clearWindow();
     writeFormLine(screen, 6, 20, "Car:  " + car.make + " " + car.model + " " + car.year);
     writeFormLine(screen, 7, 16, "Part(s):  " + item.partName);
@@ -161,7 +154,7 @@ void updateSelection(ProgramContext& program, std::string_view historyCarFile) {
     Selection selection;
     HintRow hint(program.screen);
     for (;;) {
-        drawKeyLine(program.screen);
+        drawKeyLine(program.screen, 24, 1, selectionKeys);
         hint.draw();
         drawRow(program, selection.previousItem, normalBackground);
         drawRow(program, selection.item, highlightBackground);

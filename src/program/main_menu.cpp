@@ -5,6 +5,8 @@
 
 #include "console/keys.hpp"
 #include "core/status_screen.hpp"
+#include "core/colour_roles.hpp"
+#include "core/screen_text.hpp"
 #include "core/help_screen.hpp"
 #include "core/invalid_key_tones.hpp"
 #include "errors/errors.hpp"
@@ -24,11 +26,11 @@ constexpr std::string_view menuKeyLine =
 static_assert(menuKeyLine.size() == 79);
 
 void drawMenuKeyLine(Screen& screen) {
+    // Column 1 is blanked in the colours the last screen left.
     screen.moveCursor(24, 1);
     screen.padToColumn(2);
-    screen.setColours(15, 4);
-    screen.writeText(menuKeyLine);
-    screen.setColours(15, 0);
+    drawKeyLine(screen, 24, 2, menuKeyLine);
+    useColours(screen, colours::page);
 }
 
 void dispatchExtended(ProgramContext& program, int scanCode) {

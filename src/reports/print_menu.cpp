@@ -4,6 +4,7 @@
 
 #include "console/keys.hpp"
 #include "core/invalid_key_tones.hpp"
+#include "core/screen_text.hpp"
 #include "core/status_screen.hpp"
 #include "reports/printer_dialogue.hpp"
 #include "reports/report_destination.hpp"
@@ -51,9 +52,7 @@ void runReports(ProgramContext& program, const std::vector<Report>& reports, std
 
 void printMenu(ProgramContext& program, std::string_view carFile) {
     Screen& screen = program.screen;
-    screen.setColours(15, 4);
-    screen.moveCursor(24, 1);
-    screen.writeText(blanks(7) + std::string(menuLine) + blanks(6));
+    drawKeyLine(screen, 24, 1, blanks(7) + std::string(menuLine) + blanks(6));
     for (;;) {
         const std::string key = program.console.waitKey();
         if (key == keys::escape) return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/keys.hpp"
+#include "core/colour_roles.hpp"
 #include "text/text_ops.hpp"
 
 namespace kelvoran {
@@ -17,7 +18,7 @@ void waitHundredths(ProgramContext& program, int n) { program.console.sleep(n / 
 bool printerNotOnline(ProgramContext& program) {
     Screen& screen = program.screen;
     const int length = static_cast<int>(notOnline.size());
-    screen.setColours(15, 4);
+    useColours(screen, colours::keyLine);
     screen.moveCursor(24, 1);
     screen.writeText(blanks(80));
     for (;;) {

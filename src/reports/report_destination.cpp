@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/keys.hpp"
+#include "core/colour_roles.hpp"
 #include "core/screen_text.hpp"
 #include "reports/report_frame.hpp"
 #include "text/text_ops.hpp"
@@ -16,7 +17,7 @@ constexpr std::string_view prompt = "(S)creen, (D)isk, or (P)rinter   - {ESC} to
 
 // Row 24 blanked and the text at its column, in bright white on red.
 void showOnBar(Screen& screen, int column, std::string_view text) {
-    screen.setColours(15, 4);
+    useColours(screen, colours::keyLine);
     writeAt(screen, 24, 1, blanks(80));
     writeAt(screen, 24, column, text);
 }
@@ -35,7 +36,7 @@ std::string destinationOf(ProgramContext& program, const std::string& key, std::
     if (key == "S") {
         showOnBar(screen, 23, "Printing report to the screen . . .");
         screen.setTextWindow(1, 23);
-        screen.setColours(15, 0);
+        useColours(screen, colours::page);
         screen.clearWindow();
         return std::string(screenDestination);
     }
