@@ -71,7 +71,7 @@ std::unique_ptr<ChannelTarget> Channels::openDevice(std::string_view name, Chann
     if (sameName(name, "NUL")) return std::make_unique<NullTarget>();
     if (mode == ChannelMode::reading) raiseError(err::badFileMode);
     if (isScreenName(name)) return std::make_unique<ScreenTarget>(screen_);
-    return std::make_unique<PrinterTarget>(files_, printer_);
+    return openPrinter(files_, printer_, printerFault_);
 }
 
 void Channels::open(std::string_view name, int number, ChannelMode mode) {

@@ -41,6 +41,8 @@ public:
     // its old content. Quiet: the program is ending.
     void discardAll();
     bool isOpen(int number) const;
+    // Why the printer last raised error 25 (cause none while it has not).
+    const PrinterFault& printerFault() const { return printerFault_; }
 
     void deleteFile(std::string_view name);
     // True when the file of this name, in any letter case, is a symbolic link.
@@ -75,6 +77,7 @@ private:
     ScreenDevice& screen_;
     HostFiles& files_;
     PrinterSettings printer_;
+    PrinterFault printerFault_;
     std::unique_ptr<Slot> slots_[256];
 };
 

@@ -1,10 +1,13 @@
 // The host calls of the channel layer, behind one seam so that tests can make
-// any of them fail with a chosen errno and check what survives: the tests'
-// FakeHostFiles stands in for the real host there.
+// any of them fail with a chosen errno and check what survives. The real host
+// is the system's files (system_files.hpp), which start the print spooler
+// through the spooler's processes (spooler_processes.hpp); the tests'
+// FakeHostFiles stands in for it.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,13 +29,13 @@ public:
     virtual ~HostFiles() = default;
 
     // Names of the entries of the current directory.
-    virtual int listDirectory(std::vector<std::string>& names);
+    virtual int listDirectory(std::vector<std::string>& names) = 0;
     // The whole content of a regular file in the current directory, or of the
     // one a symbolic link leads to, at most maxDataFileBytes: a larger one gives
     // EFBIG, a loop of links ELOOP, a dangling link ENOENT, and anything else
     // that is not a regular file (a FIFO, a device) EINVAL or, for a
     // directory, EISDIR, without waiting for a writer.
-    virtual int readFile(const std::string& name, std::string& bytes);
+    virtual int readFile(const std::string& name, std::string& bytes) = 0;
     // Creates an empty file, under a fresh name that the program's own names
     // never take, beside what a save of target replaces: target itself, or
     // the end of the chain of symbolic links that target starts, so that the
@@ -41,56 +44,54 @@ public:
     // not be written) or the default ones under the umask otherwise. A file
     // that is not a regular one, or a loop of links, is refused as readFile
     // refuses it.
-    virtual int createTemporary(const std::string& target, TemporaryFile& file);
+    virtual int createTemporary(const std::string& target, TemporaryFile& file) = 0;
     // All of bytes, or the errno of the first failure.
-    virtual int write(int fd, std::string_view bytes);
+    virtual int write(int fd, std::string_view bytes) = 0;
     // As much of bytes as a non-blocking descriptor takes now, counted in taken;
     // EAGAIN when it takes nothing now, or the errno of a failure.
-    virtual int writeNow(int fd, std::string_view bytes, std::size_t& taken);
-    virtual int sync(int fd);
-    virtual int close(int fd);
+    virtual int writeNow(int fd, std::string_view bytes, std::size_t& taken) = 0;
+    virtual int sync(int fd) = 0;
+    virtual int close(int fd) = 0;
     // Replaces to by from, then syncs the directory that holds to.
-    virtual int rename(const std::string& from, const std::string& to);
-    virtual int remove(const std::string& name);
+    virtual int rename(const std::string& from, const std::string& to) = 0;
+    virtual int remove(const std::string& name) = 0;
     // For appending, created when missing; any path. Never waits: a FIFO that
     // nobody reads gives ENXIO, and fd takes bytes without blocking (writeNow).
-    virtual int openAppend(const std::string& path, int& fd);
+    virtual int openAppend(const std::string& path, int& fd) = 0;
     // Appends whole records to a line file in one write, then syncs it. A new
     // or empty file gets firstLine before them; a last line left without its
     // LF (a write cut short) is ended first, so that it stays a line of its
     // own. A file that is not a regular one (a FIFO, a directory, a link to
     // either) is refused as readFile refuses it; a link to a file is followed.
-    virtual int appendRecords(const std::string& name, std::string_view firstLine, std::string_view records);
+    virtual int appendRecords(const std::string& name, std::string_view firstLine, std::string_view records) = 0;
     // The content of a regular file (links followed) handed to consume block by
     // block, without a limit on its size, until consume returns false.
-    virtual int readBlocks(const std::string& name, const std::function<bool(std::string_view)>& consume);
-    // Starts command (looked up in PATH, no shell) in a process group of its
-    // own, with its standard input on a pipe whose writing end is fd (taking
-    // bytes without blocking), its output discarded.
-    virtual int spawnSpooler(const std::string& command, int& fd, pid_t& pid);
-    // A descriptor that becomes readable once the spooler has ended.
-    virtual int watchSpooler(pid_t pid, int& fd);
-    // Waits for the spooler; its non-zero exit status is reported as EIO.
-    virtual int waitSpooler(pid_t pid);
-    // Kills the spooler and everything it started, so that nothing of its job
-    // is printed, and reaps it.
-    virtual void stopSpooler(pid_t pid);
+    virtual int readBlocks(const std::string& name, const std::function<bool(std::string_view)>& consume) = 0;
     // Removes the temporary files that an earlier run, killed while it saved,
     // left behind: only names of the program's own temporary pattern.
-    virtual void removeLeftTemporaries();
+    virtual void removeLeftTemporaries() = 0;
     // True when name is a symbolic link, wherever it leads; false also when
     // that cannot be told.
-    virtual bool isSymbolicLink(const std::string& name);
+    virtual bool isSymbolicLink(const std::string& name) = 0;
+
+    // The print spooler's processes. Starts command (looked up in PATH, no shell) in a process group of its
+    // own, with its standard input on a pipe whose writing end is fd (taking
+    // bytes without blocking), its output discarded.
+    virtual int spawnSpooler(const std::string& command, int& fd, pid_t& pid) = 0;
+    // A descriptor that becomes readable once the spooler has ended.
+    virtual int watchSpooler(pid_t pid, int& fd) = 0;
+    // Waits for the spooler; its non-zero exit status is reported as EIO.
+    virtual int waitSpooler(pid_t pid) = 0;
+    // Kills the spooler and everything it started, so that nothing of its job
+    // is printed, and reaps it.
+    virtual void stopSpooler(pid_t pid) = 0;
 };
 
 // Far above any file this program writes (a car file is a few kilobytes), low
 // enough that a runaway file cannot exhaust memory.
 inline constexpr std::size_t maxDataFileBytes = 8u << 20;
 
-// True for a name that createTemporary makes.
-bool isTemporaryName(std::string_view name);
-
-// The real host.
+// The real host: the system's files.
 HostFiles& systemHostFiles();
 
 // What the program was doing when a host call failed.

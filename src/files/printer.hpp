@@ -1,10 +1,10 @@
-// "LPT1": the printer, a file or device that output is appended to, or the
-// system's print spooler. Every fault is error 25, so that the printer dialogue
-// runs and the step is tried again.
+// "LPT1": the printer, reached one of two ways: a file or device path that
+// output is appended to (DevicePrinter), or the system's print spooler
+// (SpoolerPrinter). Every fault is error 25, so that the printer dialogue runs
+// and the step is tried again; the fault's cause is kept for telling the user.
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,52 +35,64 @@ struct PrinterSettings {
     static PrinterSettings fromEnvironment();
 };
 
-class PrinterTarget final : public ByteTarget {
+// Why the printer last raised error 25.
+struct PrinterFault {
+    enum class Cause {
+        none,
+        notOpened,   // the device path could not be opened
+        notStarted,  // the spooler could not be started (ENOENT: it is not installed)
+        notWritten,  // a write failed (EPIPE: the spooler went away)
+        stalled,     // the printer took nothing for the stall time
+        notEnded,    // the spooler had not ended its job the stall time after its input
+        refused,     // the spooler ended with a failure, or could not be waited for
+        notClosed,   // the device failed its close
+    };
+    Cause cause = Cause::none;
+    int errnoValue = 0;  // the host's errno, where the cause has one
+
+    bool operator==(const PrinterFault&) const = default;
+};
+
+// What both ways of reaching the printer share: the paper's margin, the send
+// that waits while the printer takes nothing, and the fault that is raised.
+class PrinterTarget : public ByteTarget {
 public:
-    // The printer is reached at once: one that cannot be reached raises error 25.
-    PrinterTarget(HostFiles& files, const PrinterSettings& settings);
-    // Drops the printer without finishing: a spooler is stopped, so that an
-    // unfinished job is never printed.
-    ~PrinterTarget() override;
     PrinterTarget(const PrinterTarget&) = delete;
     PrinterTarget& operator=(const PrinterTarget&) = delete;
-
-    // A spooler that failed during the job, refuses it or does not finish it
-    // raises error 25 here and keeps the job: finishing again hands all of it
-    // to a new spooler.
-    void finish() override;
 
     // The printer prints 80 columns to a line: text that reaches past the last
     // column goes on at the start of the next line of paper.
     static constexpr int paperColumns = 80;
 
 protected:
-    void put(std::string_view bytes) override;
-    long long columnAfter(long long column) const override;
+    // Each fault's cause goes to lastFault, which outlives the target: a
+    // printer that cannot be reached is never a target at all.
+    PrinterTarget(HostFiles& files, const PrinterSettings& settings, PrinterFault& lastFault);
 
-private:
-    bool spooled() const { return !settings_.path; }
-    void connect();
-    // Every byte, waiting while the printer takes none; false when it fails or
-    // takes nothing for the stall time.
-    bool send(std::string_view bytes);
-    void endSpoolerJob();
-    // Lets go of the printer after a fault (a spooler is stopped); the retried
-    // step reaches it afresh.
-    void disconnect();
+    long long columnAfter(long long column) const override;
+    // Every byte to fd, waiting while the printer takes none; false, with the
+    // cause kept, when it fails or takes nothing for the stall time.
+    bool send(int fd, std::string_view bytes);
+    // Lets go of the printer and raises error 25: for the cause kept last, or
+    // for the one given.
     [[noreturn]] void fault();
+    [[noreturn]] void fault(PrinterFault::Cause cause, int errnoValue = 0);
+    // Lets go of whatever is held; the retried step reaches the printer afresh.
+    virtual void disconnect() = 0;
 
     HostFiles& files_;
-    PrinterSettings settings_;
+    const PrinterSettings settings_;
     DeviceWait& waits_;
-    int fd_ = -1;
-    pid_t spooler_ = -1;
-    int spoolerEnd_ = -1;  // readable once the spooler has ended; -1 where the host cannot tell
-    // With a spooler, every byte of the job so far: a spooler that fails takes
-    // the job with it, so the next one is sent all of it.
-    std::string job_;
-    bool failedDuringJob_ = false;
-    bool finished_ = false;
+
+private:
+    void keep(PrinterFault::Cause cause, int errnoValue) { lastFault_ = {cause, errnoValue}; }
+
+    PrinterFault& lastFault_;
 };
+
+// The printer as the settings reach it, at once: one that cannot be reached
+// raises error 25, its cause in lastFault.
+std::unique_ptr<PrinterTarget> openPrinter(HostFiles& files, const PrinterSettings& settings,
+                                           PrinterFault& lastFault);
 
 }  // namespace kelvoran

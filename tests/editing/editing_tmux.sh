@@ -35,15 +35,8 @@ for item in "Air Filter:30000" "PCV Filter:50000" "PCV Valve:30000" "Power Steer
     printf '%s\r\n %s \r\n\r\n 900 \r\n\r\n 0 \r\n' "${item%%:*}" "${item##*:}"
 done >"$work/data/FORDTAUR.90"
 
-start_in_shell run 80 25 "$program" "$work/data"
+start_on_status_screen run "$program" "$work/data" 1500
 tm pipe-pane -t run -o "cat >>'$log'"
-
-expect "welcome screen" "<<< Press any key to continue >>>"
-tm send-keys -t run Space
-expect "directory" "FORD           TAURUS         1990"
-tm send-keys -t run Enter
-expect "mileage entry" "Last known Mileage:  900"
-tm send-keys -t run 1500 Enter
 expect "status screen" "Current Mileage: 1500  Last Mileage: 900  Miles Traveled: 600"
 
 # F3: the grid, its highlight and a part name edited in both typing modes.

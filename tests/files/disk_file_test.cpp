@@ -106,7 +106,7 @@ class FullDiskHostFiles : public FakeHostFiles {
 public:
     int write(int, std::string_view bytes) override {
         const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-        const int error = HostFiles::write(full, bytes);
+        const int error = SystemFiles::write(full, bytes);
         ::close(full);
         return error;
     }

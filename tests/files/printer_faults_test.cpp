@@ -40,17 +40,6 @@ double secondsTaken(const std::function<void()>& step) {
 // A process that has ended and been reaped is gone; one left running is not.
 bool gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
-// Knows the last spooler it started.
-class SpawningHost final : public testing::FakeHostFiles {
-public:
-    int spawnSpooler(const std::string& command, int& fd, pid_t& pid) override {
-        const int error = FakeHostFiles::spawnSpooler(command, fd, pid);
-        if (error == 0) spooler = pid;
-        return error;
-    }
-    pid_t spooler = -1;
-};
-
 class PrinterFaults : public ::testing::Test {
 protected:
     ~PrinterFaults() override {
@@ -87,7 +76,7 @@ protected:
 
     testing::DataDirectory directory_;
     Screen screen_;
-    SpawningHost files_;
+    testing::FakeHostFiles files_;  // knows the last spooler it started
     std::vector<int> held_;
 };
 
@@ -102,13 +91,18 @@ TEST_F(PrinterFaults, APrinterThatTakesNothingIsAFault) {
         std::function<PrinterSettings()> printer;
         Step faultsAt;
         bool spooled;
+        PrinterFault fault;
     } cases[] = {
-        {"a FIFO that nobody reads", [&] { return fifoNobodyReads(); }, Step::open, false},
-        {"a FIFO whose reader never reads", [&] { return fullFifo(); }, Step::write, false},
+        {"a FIFO that nobody reads", [&] { return fifoNobodyReads(); }, Step::open, false,
+         {PrinterFault::Cause::notOpened, ENXIO}},
+        {"a FIFO whose reader never reads", [&] { return fullFifo(); }, Step::write, false,
+         {PrinterFault::Cause::stalled, 0}},
         // A spooler prints a whole job or nothing: its fault shows at the end.
-        {"a spooler that never reads", [&] { return spooler("exec sleep 600"); }, Step::close, true},
+        {"a spooler that never reads", [&] { return spooler("exec sleep 600"); }, Step::close, true,
+         {PrinterFault::Cause::stalled, 0}},
         {"a spooler that never ends",
-         [&] { return spooler("cat > /dev/null; exec sleep 600"); }, Step::close, true},
+         [&] { return spooler("cat > /dev/null; exec sleep 600"); }, Step::close, true,
+         {PrinterFault::Cause::notEnded, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,6 +115,7 @@ TEST_F(PrinterFaults, APrinterThatTakesNothingIsAFault) {
             if (error == 0) error = runErrorOf([&] { channels.close(1); });
         });
         EXPECT_EQ(error, err::deviceFault);
+        EXPECT_EQ(channels.printerFault(), c.fault);
         EXPECT_EQ(channels.isOpen(1), c.faultsAt != Step::open);
         if (c.faultsAt == Step::open) {
             EXPECT_LT(taken, stall);

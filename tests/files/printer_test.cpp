@@ -1,5 +1,5 @@
 // The printer: a path appended to at each write, the paper's margin, the
-// settings from the environment, and the spooler.
+// settings from the environment, the spooler, and the cause each fault keeps.
 #include "files/printer.hpp"
 
 #include <gtest/gtest.h>
@@ -35,14 +35,17 @@ TEST_F(PrinterTest, PrinterPathIsAppendedToAtEachWrite) {
     channels.close(1);
 
     EXPECT_EQ(runErrorOf([&] { channels.open("LPT1", 1, ChannelMode::reading); }), err::badFileMode);
+    EXPECT_EQ(channels.printerFault(), PrinterFault{});
     files_.failOn(HostCall::write, EIO);
     channels.open("LPT1", 1, ChannelMode::writing);
     EXPECT_EQ(runErrorOf([&] { channels.write(1, "x"); }), err::deviceFault);
+    EXPECT_EQ(channels.printerFault(), (PrinterFault{PrinterFault::Cause::notWritten, EIO}));
     channels.close(1);
 
     Channels nowhere(screen_, files_, PrinterSettings{(directory_.path() / "no" / "printer").string()});
     EXPECT_EQ(runErrorOf([&] { nowhere.open("LPT1", 1, ChannelMode::writing); }), err::deviceFault);
     EXPECT_FALSE(nowhere.isOpen(1));
+    EXPECT_EQ(nowhere.printerFault(), (PrinterFault{PrinterFault::Cause::notOpened, ENOENT}));
 }
 
 // The printer's margin starts a new line of paper after column 80, so a pad
@@ -111,6 +114,7 @@ TEST_F(SpoolerTest, SpoolerFailuresRaiseDeviceFault) {
     Channels noSpooler(screen_, files_, missing);
     EXPECT_EQ(runErrorOf([&] { noSpooler.open("LPT1", 1, ChannelMode::writing); }), err::deviceFault);
     EXPECT_FALSE(noSpooler.isOpen(1));
+    EXPECT_EQ(noSpooler.printerFault(), (PrinterFault{PrinterFault::Cause::notStarted, ENOENT}));
 
     // A spooler that goes away breaks the pipe; the job's end says so.
     spooler("exit 0");
@@ -118,6 +122,7 @@ TEST_F(SpoolerTest, SpoolerFailuresRaiseDeviceFault) {
     gone.open("LPT1", 1, ChannelMode::writing);
     gone.write(1, std::string(1 << 20, 'x'));
     EXPECT_EQ(runErrorOf([&] { gone.close(1); }), err::deviceFault);
+    EXPECT_EQ(gone.printerFault(), (PrinterFault{PrinterFault::Cause::notWritten, EPIPE}));
     gone.discard(1);
 
     spooler("cat > /dev/null; exit 3");
@@ -125,6 +130,7 @@ TEST_F(SpoolerTest, SpoolerFailuresRaiseDeviceFault) {
     refusing.open("LPT1", 1, ChannelMode::writing);
     refusing.write(1, "x");
     EXPECT_EQ(runErrorOf([&] { refusing.close(1); }), err::deviceFault);
+    EXPECT_EQ(refusing.printerFault(), (PrinterFault{PrinterFault::Cause::refused, EIO}));
     EXPECT_TRUE(refusing.isOpen(1));
     EXPECT_EQ(runErrorOf([&] { refusing.close(1); }), err::deviceFault);
     refusing.discard(1);

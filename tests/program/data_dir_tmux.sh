@@ -39,13 +39,8 @@ check_given_back first "first run with --data-dir" 0
 nothing_in "$elsewhere" "nothing where the program was started"
 
 run_in second "$work" -d cars
-expect second "welcome screen, second run" "<<< Press any key to continue >>>"
-tm send-keys -t second Space
-expect second "directory read from the data directory" "FORD           TAURUS         1990"
-tm send-keys -t second Enter
-expect second "mileage entry" "Last known Mileage:  900"
-tm send-keys -t second 1500 Enter
-expect second "status screen" "{F1}=HELP  {F3}=CONFIGURE"
+to_status_screen second 1500 "second run"
+expect second "status screen: the car read from the data directory" "Current Mileage: 1500  Last Mileage: 900"
 # The lock is the data directory's, and its message names the directory as given.
 holder=$(child_pid second)
 message=$(cd "$elsewhere" && "$program" -d ../cars </dev/null 2>&1 >/dev/null)

@@ -41,12 +41,7 @@ check "a second program without a terminal: refused before the terminal is looke
 
 check "report and export beside the first, without waiting" "$(commands)" "$alone"
 
-tm send-keys -t first Space
-wait_for_row_text first "Directory of Vehicles" || fail "the first program: the directory screen"
-tm send-keys -t first Enter
-wait_for_row_text first "Current Mileage is:" || fail "the first program: the mileage entry"
-tm send-keys -t first 1500 Enter
-wait_for_row_text first "{F7}=DIRECTORY" || fail "the first program: the status screen"
+to_status_screen first 1500 "the first program"
 tm send-keys -t first F7
 wait_for_row_text first "Directory of Vehicles" || fail "the first program: back on the directory screen"
 check "the first program saves as ever" "$(md5sum <"$data/FORDTAUR.90")" "$saved"

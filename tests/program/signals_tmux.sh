@@ -17,7 +17,7 @@ send() { tm send-keys -t run "$@"; }
 wait_row() { wait_for_row_text run "$1" 20 || { fail "$screen: '$1' did not show"; screen_text run; }; }
 
 # The keys that reach each screen from the welcome screen.
-reach_status() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 1500 Enter; wait_row "{F7}=DIRECTORY"; }
+reach_status() { to_status_screen run 1500 "$screen"; }
 reach_directory() { send Space; wait_row "Directory of Vehicles"; }
 reach_add_form() { send Space; wait_row "Directory of Vehicles"; send IC; wait_row "Car Make:"; send Sa; }
 reach_mileage_entry() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 12; }

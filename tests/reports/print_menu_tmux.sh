@@ -17,14 +17,8 @@ lay_out_one_car "$data"
 printf '#!/bin/sh\nKELVORAN_PRINTER=%s/spool/printer.out exec %s\n' "$work" "$program" >"$work/kelvoran-with-printer"
 chmod +x "$work/kelvoran-with-printer"
 
-start_in_shell run 80 25 "$work/kelvoran-with-printer" "$data"
-expect "welcome screen" "<<< Press any key to continue >>>"
-tm send-keys -t run Space
-expect "directory" "Ford           Taurus         1990"
-tm send-keys -t run Enter
-expect "mileage entry" "Last known Mileage:  20000"
-tm send-keys -t run 40000 Enter
-expect "status screen" "{F1}=HELP  {F3}=CONFIGURE"
+start_on_status_screen run "$work/kelvoran-with-printer" "$data" 40000
+expect "status screen" "Current Mileage: 40000  Last Mileage: 20000"
 
 tm send-keys -t run F9
 expect "print menu" "{F3}=Extended   {F5}=Config    {F7}=OverDue   {F9}=All   {ESC}=Quit"

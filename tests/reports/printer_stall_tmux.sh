@@ -27,14 +27,8 @@ start_printing() {
     printf '#!/bin/sh\n%s exec %s\n' "$1" "$program" >"$work/kelvoran-here"
     chmod +x "$work/kelvoran-here"
     tm kill-session -t run 2>/dev/null
-    start_in_shell run 80 25 "$work/kelvoran-here" "$data"
-    expect "$2: welcome screen" "<<< Press any key to continue >>>"
-    send Space
-    expect "$2: directory" "Ford           Taurus         1990"
-    send Enter
-    expect "$2: mileage entry" "Last known Mileage:  20000"
-    send 40000 Enter
-    expect "$2: status screen" "{F1}=HELP  {F3}=CONFIGURE"
+    start_on_status_screen run "$work/kelvoran-here" "$data" 40000 "$2"
+    expect "$2: status screen" "Current Mileage: 40000  Last Mileage: 20000"
     send F9
     expect "$2: print menu" "{F9}=All"
     send F7

@@ -1,7 +1,7 @@
-// The one fake host of the tests: the real host with chosen calls made to
-// fail, a printer that can be kept offline or made to fault on chosen bytes,
-// and a count of the calls made. Every host call of the channel layer goes
-// through HostFiles, so this is where a test makes the disk or printer fail.
+// The one fake host of the tests: the system's files with chosen calls made
+// to fail, a printer that can be kept offline or made to fault on chosen
+// bytes, and a count of the calls made. Every host call of the channel layer
+// goes through HostFiles, so this is where a test makes the disk or printer fail.
 #pragma once
 
 #include <cerrno>
@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "console/backend.hpp"
-#include "files/host_files.hpp"
+#include "files/system_files.hpp"
 
 namespace kelvoran::testing {
 
 // write covers writeNow too: both put bytes on a descriptor.
 enum class HostCall { list, read, createTemporary, write, sync, close, rename, remove, openAppend, spawn, watch, wait, appendRecords, readBlocks };
 
-class FakeHostFiles : public HostFiles {
+class FakeHostFiles : public SystemFiles {
 public:
     FakeHostFiles() = default;
     // The printer comes online by this clock (see onlineAt).
@@ -37,15 +37,15 @@ public:
 
     int listDirectory(std::vector<std::string>& names) override {
         if (const int error = fails(HostCall::list)) return error;
-        return HostFiles::listDirectory(names);
+        return SystemFiles::listDirectory(names);
     }
     int readFile(const std::string& name, std::string& bytes) override {
         if (const int error = fails(HostCall::read)) return error;
-        return HostFiles::readFile(name, bytes);
+        return SystemFiles::readFile(name, bytes);
     }
     int createTemporary(const std::string& target, TemporaryFile& file) override {
         if (const int error = fails(HostCall::createTemporary)) return error;
-        return HostFiles::createTemporary(target, file);
+        return SystemFiles::createTemporary(target, file);
     }
     int write(int fd, std::string_view bytes) override {
         if (const int error = fails(HostCall::write)) return error;
@@ -53,7 +53,7 @@ public:
             faultOn.clear();
             return EIO;
         }
-        return HostFiles::write(fd, bytes);
+        return SystemFiles::write(fd, bytes);
     }
     int writeNow(int fd, std::string_view bytes, std::size_t& taken) override {
         taken = 0;
@@ -62,53 +62,53 @@ public:
             faultOn.clear();
             return EIO;
         }
-        return HostFiles::writeNow(fd, bytes, taken);
+        return SystemFiles::writeNow(fd, bytes, taken);
     }
     int sync(int fd) override {
         if (const int error = fails(HostCall::sync)) return error;
-        return HostFiles::sync(fd);
+        return SystemFiles::sync(fd);
     }
     int close(int fd) override {
         // A failed close still releases the descriptor, as the host does.
         const int error = fails(HostCall::close);
-        const int real = HostFiles::close(fd);
+        const int real = SystemFiles::close(fd);
         return error != 0 ? error : real;
     }
     int rename(const std::string& from, const std::string& to) override {
         if (const int error = fails(HostCall::rename)) return error;
-        return HostFiles::rename(from, to);
+        return SystemFiles::rename(from, to);
     }
     int remove(const std::string& name) override {
         if (const int error = fails(HostCall::remove)) return error;
-        return HostFiles::remove(name);
+        return SystemFiles::remove(name);
     }
     int openAppend(const std::string& path, int& fd) override {
         if (const int error = fails(HostCall::openAppend)) return error;
         if (clock_ != nullptr && clock_->monotonicSeconds() < onlineAt) return ENOENT;
-        return HostFiles::openAppend(path, fd);
+        return SystemFiles::openAppend(path, fd);
     }
     int appendRecords(const std::string& name, std::string_view firstLine, std::string_view records) override {
         if (const int error = fails(HostCall::appendRecords)) return error;
-        return HostFiles::appendRecords(name, firstLine, records);
+        return SystemFiles::appendRecords(name, firstLine, records);
     }
     int readBlocks(const std::string& name, const std::function<bool(std::string_view)>& consume) override {
         if (const int error = fails(HostCall::readBlocks)) return error;
-        return HostFiles::readBlocks(name, consume);
+        return SystemFiles::readBlocks(name, consume);
     }
     int spawnSpooler(const std::string& command, int& fd, pid_t& pid) override {
         if (const int error = fails(HostCall::spawn)) return error;
-        const int error = HostFiles::spawnSpooler(command, fd, pid);
+        const int error = SystemFiles::spawnSpooler(command, fd, pid);
         if (error == 0) spooler = pid;
         return error;
     }
     int watchSpooler(pid_t pid, int& fd) override {
         if (const int error = fails(HostCall::watch)) return error;
-        return HostFiles::watchSpooler(pid, fd);
+        return SystemFiles::watchSpooler(pid, fd);
     }
     int waitSpooler(pid_t pid) override {
         // A failed wait still reaps the spooler, as a failed close releases its descriptor.
         const int error = fails(HostCall::wait);
-        const int real = HostFiles::waitSpooler(pid);
+        const int real = SystemFiles::waitSpooler(pid);
         return error != 0 ? error : real;
     }
 

@@ -96,12 +96,43 @@ start_in_shell() {
         "sh -c '\"\$0\"; echo \"ended with status \$?\"; exec sleep 3600' '$binary'"
 }
 
+# Types the way from the welcome screen to the status screen of the first car
+# in the directory, with mileage typed at the mileage entry ("" keeps the last
+# reading). Each screen on the way must show; the first that does not is a
+# failure named after what (the session by default), with the pane, and the
+# way ends there with status 1.
+to_status_screen() {
+    local session=$1 mileage=$2 what=${3:-$1} screen shown keys
+    while IFS='|' read -r screen shown keys; do
+        if ! wait_for_row_text "$session" "$shown" 20; then
+            fail "$what: the $screen did not show"
+            screen_text "$session"
+            return 1
+        fi
+        # shellcheck disable=SC2086 # the keys are words for send-keys
+        [ -z "$keys" ] || tm send-keys -t "$session" $keys
+    done <<EOF
+welcome screen|<<< Press any key to continue >>>|Space
+directory|Directory of Vehicles|Enter
+mileage entry|Current Mileage is:|$mileage Enter
+status screen|{F1}=HELP  {F3}=CONFIGURE|
+EOF
+}
+
+# Starts a binary as start_in_shell does, at 80x25, and takes it to the status
+# screen (to_status_screen).
+start_on_status_screen() {
+    local session=$1 binary=$2 directory=$3 mileage=$4 what=${5:-$1}
+    start_in_shell "$session" 80 25 "$binary" "$directory"
+    to_status_screen "$session" "$mileage" "$what"
+}
+
 # The binary run by the shell of the session's pane.
 child_pid() {
     local shell_pid stat pid comm state ppid rest
     shell_pid=$(pane "$1" '#{pane_pid}')
     for stat in /proc/[0-9]*/stat; do
-        read -r pid comm state ppid rest <"$stat" 2>/dev/null || continue
+        read -r pid comm state ppid rest 2>/dev/null <"$stat" || continue
         [ "$ppid" = "$shell_pid" ] && echo "$pid" && return 0
     done
     return 1

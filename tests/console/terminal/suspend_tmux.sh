@@ -37,7 +37,7 @@ lay_out() {
     for i in $(seq 17); do printf 'Item %d\r\n 7500 \r\n\r\n 900 \r\n\r\n 0 \r\n' "$i"; done >"$work/data/FORDTAUR.90"
 }
 
-reach_status() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 1500 Enter; wait_row "{F7}=DIRECTORY"; }
+reach_status() { to_status_screen run 1500 "$case"; }
 reach_mileage_entry() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send 12; }
 reach_f5_form() { reach_status; send F5; wait_row "{ENTER}=Change/Edit"; send Down Enter; wait_row "Place of Update:"; send 14; }
 # Insert mode, so that the block cursor must come back too.
