@@ -4,12 +4,12 @@
 #include "program/main_menu.hpp"
 
 #include "console/keys.hpp"
+#include "core/history_recording.hpp"
 #include "core/status_screen.hpp"
 #include "core/help_screen.hpp"
 #include "core/invalid_key_tones.hpp"
 #include "errors/errors.hpp"
 #include "directory/car_file.hpp"
-#include "directory/car_history.hpp"
 #include "directory/directory_screen.hpp"
 #include "editing/configuration_editor.hpp"
 #include "editing/maintenance_update.hpp"
@@ -42,7 +42,7 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
         showStatusScreen(program);
         break;
     case scan::f5:
-        updateSelection(program, historyCarFile(program));
+        updateSelection(program);
         saveRecordedWork(program);  // also when nothing was updated
         break;
     case scan::f7:
@@ -50,7 +50,7 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
         directoryScreen(program);
         break;
     case scan::f9:
-        printMenu(program, carFileName(program.state.car));
+        printMenu(program);
         break;
     default:  // other keys do nothing
         break;
@@ -59,11 +59,10 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
 
 }  // namespace
 
-void saveRecordedWork(ProgramContext& program, bool ending) {
+void saveRecordedWork(ProgramContext& program, HistoryNotice notice) {
     saveCarFile(program);
-    // The services stored on F5 follow the car file that holds them into the
-    // history; a notice about the history leaves the status screen to draw again.
-    if (recordSavedServices(program, ending) && !ending) showStatusScreen(program);
+    // The services stored on F5 follow the car file that holds them into the history.
+    if (recordSavedServices(program, notice) == HistoryOutcome::toldNow) showStatusScreen(program);
 }
 
 void mainMenuLoop(ProgramContext& program) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/keys.hpp"
+#include "core/car_identity.hpp"
 #include "core/invalid_key_tones.hpp"
 #include "core/status_screen.hpp"
 #include "reports/printer_dialogue.hpp"
@@ -49,7 +50,8 @@ void runReports(ProgramContext& program, const std::vector<Report>& reports, std
 
 }  // namespace
 
-void printMenu(ProgramContext& program, std::string_view carFile) {
+void printMenu(ProgramContext& program) {
+    const std::string carFile = carFileNameOf(program.state.car);
     Screen& screen = program.screen;
     screen.setColours(15, 4);
     screen.moveCursor(24, 1);

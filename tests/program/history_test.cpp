@@ -53,7 +53,7 @@ TEST_F(History, ServicesStoredWhileF5RunsAreNotRecordedYet) {
     serviceOilChangeTwice();
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(readFile("HISTORY.CSV"), header + odometer1500);
-    EXPECT_EQ(state.pendingServices.size(), 2u);
+    EXPECT_EQ(state.history.unsavedServices().size(), 2u);
 }
 
 TEST_F(History, TheReadingAndTheServicesAreRecordedOnceTheCarFileIsSaved) {
@@ -63,7 +63,7 @@ TEST_F(History, TheReadingAndTheServicesAreRecordedOnceTheCarFileIsSaved) {
     EXPECT_EQ(readFile("HISTORY.CSV"),
               header + odometer1500 + oilChange("12:00:00", "1400", "\"Joe's, Main St\"") +
                   oilChange("12:00:00", "1500", "Caf\xC3\xA9"));
-    EXPECT_TRUE(state.pendingServices.empty());
+    EXPECT_TRUE(state.history.unsavedServices().empty());
 }
 
 TEST_F(History, AServiceWhoseCarFileCouldNotBeSavedIsNotRecorded) {
@@ -90,7 +90,7 @@ TEST_F(History, AHistoryThatCannotBeWrittenIsToldOnceAndTheCarFileIsSaved) {
     EXPECT_EQ(row(11), rowWith({{12, "Engine Oil/Filter"}, {38, "1400"}, {47, "8900"}, {56, "7400"}, {63, "03-05-1990"}}));
     EXPECT_FALSE(std::filesystem::exists("HISTORY.CSV"));
     // The records wait for the next append that works.
-    EXPECT_EQ(state.unrecorded.size(), 2u);
+    EXPECT_EQ(state.history.waiting().size(), 2u);
 }
 
 TEST_F(History, AHistoryThatIsNotOneIsReportedAndLeftAsItIs) {
