@@ -1,7 +1,6 @@
 #include "directory/car_file.hpp"
 
 #include "files/text_items.hpp"
-#include "text/text_ops.hpp"
 #include "directory/add_car.hpp"
 
 namespace kelvoran {

@@ -1,4 +1,4 @@
-// Car files: the name rule, loading and saving.
+// Car files: the in-place name rule of the stored car, loading and saving.
 #pragma once
 
 #include <cstdint>

@@ -151,5 +151,19 @@ TEST_F(Readings, CarsAddedAndDeletedAreRecordedAndTheEarlierRecordsStay) {
                   "1990-03-05T12:00:00,HONDCIVI.88,HONDA,CIVIC,88,deleted,,,,03-05-1990,,\r\n");
 }
 
+TEST_F(Readings, AServiceNamesTheCarAsTheDirectoryListsIt) {
+    // Texts that the file name reduces: the loaded car holds ALFAROMEO, SPIDER.
+    haveCars({{"Alfa Romeo", "Spider", "1987"}});
+    pressAll({" ", keys::enter});
+    backend.type("1500");
+    pressAll({keys::enter, keys::f5, keys::enter});
+    backend.type("1400");
+    pressAll({keys::enter, keys::enter, keys::enter, keys::escape});
+    EXPECT_EQ(run(), -1);
+    const std::string car = "1990-03-05T12:00:00,ALFASPID.87,Alfa Romeo,Spider,1987,";
+    EXPECT_EQ(readFile("HISTORY.CSV"), header + car + "odometer,,,1500,03-05-1990,,\r\n" + car +
+                                           "service,1,Air Filter,1400,03-05-1990,,0.0000\r\n");
+}
+
 }  // namespace
 }  // namespace kelvoran
