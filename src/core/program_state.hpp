@@ -1,14 +1,12 @@
-// The program-wide maintenance data: the car directory, the current car and
-// its 17-item schedule.
+// The program-wide maintenance data: the car directory, the current car, its
+// 17-item schedule and the records on their way to the history.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include <vector>
-
-#include "files/history_file.hpp"
+#include "core/pending_history.hpp"
 #include "text/numbers.hpp"
 
 namespace kelvoran {
@@ -65,13 +63,9 @@ struct ProgramState {
     // A stored F5 form or an edited F3 cell that the car file does not hold yet:
     // what a signal or Break saves before the program ends.
     bool scheduleUnsaved = false;
-    // Services stored on F5 whose car file is not saved yet: they reach the
-    // history right after it is, by the leaving of F5 or by the save at a signal.
-    std::vector<HistoryRecord> pendingServices;
-    // Records the history could not take yet; the next append tries them first.
-    std::vector<HistoryRecord> unrecorded;
-    // The user has been told that the history cannot be kept (once a run).
-    bool historyTroubleTold = false;
+    // Services stored on F5 whose car file is not saved yet, and records the
+    // history could not take yet.
+    PendingHistory history;
 
     MaintenanceItem& item(int number) { return schedule.at(number - 1); }
     const MaintenanceItem& item(int number) const { return schedule.at(number - 1); }

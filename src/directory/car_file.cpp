@@ -1,7 +1,6 @@
 #include "directory/car_file.hpp"
 
 #include "files/text_items.hpp"
-#include "text/text_ops.hpp"
 #include "directory/add_car.hpp"
 
 namespace kelvoran {
@@ -10,35 +9,16 @@ namespace {
 
 constexpr int carChannel = 1;
 
-// Upper case, no blanks, padded with "_" to at least four characters.
-void normalise(std::string& text) {
-    std::string blank = " ";
-    text = removeAllOf(upperCase(text), blank);
-    if (text.size() < 4) text.append(4 - text.size(), '_');
-}
-
 }  // namespace
 
-std::string removeAllOf(std::string_view text, std::string& what) {
-    if (what.empty()) what = " ";
-    std::string result(text);
-    std::erase(result, what.front());
-    return result;
-}
-
 std::string carFileName(CurrentCar& car) {
-    normalise(car.make);
-    normalise(car.model);
-    return leftPart(car.make, 4) + leftPart(car.model, 4) + "." + rightPart(car.year, 2);
+    car.make = normalisedCarText(car.make);
+    car.model = normalisedCarText(car.model);
+    return carFileNameOf(car);
 }
 
 bool isListedCarFile(const ProgramState& state, int entries, std::string_view name) {
-    for (int i = 0; i < entries; ++i) {
-        const DirectoryEntry& entry = state.directory.entries.at(i);
-        CurrentCar other{entry.make, entry.model, entry.year};
-        if (upperCase(carFileName(other)) == upperCase(name)) return true;
-    }
-    return false;
+    return entryHolding(state.directory, entries, name, NameMatch::anyCase).has_value();
 }
 
 void loadCarFile(ProgramContext& program) {

@@ -1,19 +1,17 @@
-// Car files: the name rule, loading and saving.
+// Car files: the in-place name rule of the stored car, loading and saving.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/car_identity.hpp"
 #include "core/program_context.hpp"
 
 namespace kelvoran {
 
-// The first text with every occurrence of the first character of the second
-// removed; an empty second text becomes a single blank.
-std::string removeAllOf(std::string_view text, std::string& what);
-
-// The car file name of the car; normalises its make and model in place.
+// The car file name of the car; normalises its make and model in place, as
+// the stored car is known from then on.
 std::string carFileName(CurrentCar& car);
 
 // True when one of the first `entries` cars of the directory has this file name

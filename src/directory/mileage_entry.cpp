@@ -17,7 +17,7 @@ namespace {
 void recordOdometer(ProgramContext& program) {
     const std::int32_t mileage = program.state.car.currentMileage;
     try {
-        if (latestOdometer(program.files, historyCarFile(program)) == mileage) return;
+        if (latestOdometer(program.files, historyCarFile(program.state.car)) == mileage) return;
     } catch (const HistoryError& error) {
         tellHistoryTrouble(program, error);
         return;

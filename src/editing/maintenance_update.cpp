@@ -8,6 +8,7 @@
 
 #include "console/line_input.hpp"
 #include "console/keys.hpp"
+#include "core/car_identity.hpp"
 #include "core/history_recording.hpp"
 #include "core/schedule_table.hpp"
 #include "core/screen_text.hpp"
@@ -104,13 +105,10 @@ void drawForm(ProgramContext& program, const MaintenanceItem& item) {
     writeFormLine(screen, 12, 8, "Place of Update: ");
 }
 
-// The stored form as the history will hold it; the car is filled in when the
-// car file is saved.
+// The stored form as the history will hold it.
 HistoryRecord serviceRecord(ProgramContext& program, int number) {
     const MaintenanceItem& item = program.state.item(number);
-    HistoryRecord record;
-    record.recorded = recordedNow(program.console);
-    record.event = historyEvent::service;
+    HistoryRecord record = carHistoryRecord(program, historyEvent::service);
     record.item = std::to_string(number);
     record.partName = cp437ToUtf8(trimRight(item.partName));
     record.mileage = std::to_string(item.lastMileage);
@@ -147,10 +145,11 @@ void updateForm(ProgramContext& program, int number) {
     item.lastMileage = state.updateMileage;
     item.milesSinceService = milesSince(state.car.currentMileage, state.updateMileage);
     state.scheduleUnsaved = true;
-    state.pendingServices.push_back(serviceRecord(program, number));
+    // It reaches the history once the car file holding it is saved.
+    state.history.storeService(serviceRecord(program, number));
 }
 
-void updateSelection(ProgramContext& program, std::string_view historyCarFile) {
+void updateSelection(ProgramContext& program) {
     Selection selection;
     HintRow hint(program.screen);
     for (;;) {
@@ -170,7 +169,7 @@ void updateSelection(ProgramContext& program, std::string_view historyCarFile) {
             // Column 80 of the key line keeps what the main menu left there.
             const Cell keyLineEnd = program.screen.cell(24, Screen::columns);
             hint.blank();
-            showItemHistory(program, selection.item, historyCarFile);
+            showItemHistory(program, selection.item, historyCarFile(program.state.car));
             showStatusScreen(program);
             putBack(program.screen, 24, Screen::columns, keyLineEnd);
         }

@@ -10,10 +10,8 @@
 namespace kelvoran {
 
 // Needs the status screen on display; draws it again after each form. The caller
-// saves the car file.
-// F2 shows the history of the highlighted item, whose car the history names
-// historyCarFile.
-void updateSelection(ProgramContext& program, std::string_view historyCarFile);
+// saves the car file. F2 shows the history of the highlighted item.
+void updateSelection(ProgramContext& program);
 
 // Takes the service of item number (1 to 17) and stores it in the item; leaves
 // the form on the screen.

@@ -69,7 +69,7 @@ std::vector<Report> reportsNamed(const std::string& kind) {
 // history that cannot be read leaves the report at the last known mileage.
 std::int32_t odometerReading(ProgramContext& program) {
     try {
-        return latestOdometer(program.files, historyCarFile(program)).value_or(0);
+        return latestOdometer(program.files, historyCarFile(program.state.car)).value_or(0);
     } catch (const HistoryError& error) {
         fail(dataFileName(error.file()) + ": " + error.reason() + "; the report is at the last known mileage");
         return 0;
@@ -88,8 +88,7 @@ int runReport(const CommandArguments& arguments) {
         state.car = {entry.make, entry.model, entry.year};
         loadCarFile(program);
         setCurrentMileage(state, mileage.value_or(odometerReading(program)));
-        CurrentCar named = state.car;
-        state.reportDestination = reportFileName(carFileName(named));
+        state.reportDestination = reportFileName(carFileNameOf(state.car));
         file = standardOutput;
         program.channels.attach(reportChannel, std::make_unique<OutputStream>(systemHostFiles(), 1));
         for (const Report report : reports) report(program);
@@ -401,10 +400,7 @@ int withData(const std::function<void(ProgramContext&, std::string& file)>& work
     } catch (const RunError& error) {
         // An overflow while writing is a total beyond the money range: the car file's costs.
         if (error.number() == err::overflow && file == standardOutput) file.clear();
-        if (file.empty()) {
-            CurrentCar car = program.state.car;
-            file = carFileName(car);
-        }
+        if (file.empty()) file = carFileNameOf(program.state.car);
         if (file != standardOutput) file = dataFileName(file);
         if (error.number() == err::fileNotFound) return fail(file + ": not found");
         return fail(file + ": " + (error.number() == err::inputPastEnd || error.number() == err::overflow ? "damaged: " : "") +

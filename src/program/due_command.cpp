@@ -45,8 +45,7 @@ std::string carLines(ProgramContext& program, int number, const std::map<std::st
     const DirectoryEntry entry = state.entry(number);
     state.car = {entry.make, entry.model, entry.year};
     loadCarFile(program);
-    CurrentCar named = state.car;
-    const auto reading = readings.find(cp437ToUtf8(carFileName(named)));
+    const auto reading = readings.find(historyCarFile(state.car));
     // Below the last known mileage a reading is stale: the schedule knows better.
     setCurrentMileage(state, reading == readings.end() ? 0 : reading->second);
     const std::string car = cp437ToUtf8(entry.make + " " + entry.model + " " + entry.year);
@@ -91,8 +90,7 @@ int dueCommand(const DueOptions& options) {
                                   2);
         const std::map<std::string, std::int32_t> readings = latestReadings(program.files);
         for (int number = options.car.value_or(1); number <= options.car.value_or(count); ++number) {
-            CurrentCar car{state.entry(number).make, state.entry(number).model, state.entry(number).year};
-            file = carFileName(car);
+            file = carFileNameOf(state.entry(number));
             text += carLines(program, number, readings, options, tally);
         }
     } catch (const RunError& error) {

@@ -75,9 +75,7 @@ int historyCommand(const HistoryOptions& options) {
             return commandFailure("there is no car " + std::to_string(*options.car) + " in the directory (it lists " +
                                       std::to_string(count) + ")",
                                   1);
-        const DirectoryEntry& entry = program.state.entry(*options.car);
-        CurrentCar car{entry.make, entry.model, entry.year};
-        carFile = cp437ToUtf8(carFileName(car));
+        carFile = cp437ToUtf8(carFileNameOf(program.state.entry(*options.car)));
     }
     const std::string item = options.item ? std::to_string(*options.item) : "";
     std::string csv = std::string(historyHeader) + "\r\n";

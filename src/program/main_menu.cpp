@@ -4,6 +4,7 @@
 #include "program/main_menu.hpp"
 
 #include "console/keys.hpp"
+#include "core/history_recording.hpp"
 #include "core/status_screen.hpp"
 #include "core/colour_roles.hpp"
 #include "core/screen_text.hpp"
@@ -11,7 +12,6 @@
 #include "core/invalid_key_tones.hpp"
 #include "errors/errors.hpp"
 #include "directory/car_file.hpp"
-#include "directory/car_history.hpp"
 #include "directory/directory_screen.hpp"
 #include "editing/configuration_editor.hpp"
 #include "editing/maintenance_update.hpp"
@@ -44,7 +44,7 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
         showStatusScreen(program);
         break;
     case scan::f5:
-        updateSelection(program, historyCarFile(program));
+        updateSelection(program);
         saveRecordedWork(program);  // also when nothing was updated
         break;
     case scan::f7:
@@ -52,7 +52,7 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
         directoryScreen(program);
         break;
     case scan::f9:
-        printMenu(program, carFileName(program.state.car));
+        printMenu(program);
         break;
     default:  // other keys do nothing
         break;
@@ -61,11 +61,10 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
 
 }  // namespace
 
-void saveRecordedWork(ProgramContext& program, bool ending) {
+void saveRecordedWork(ProgramContext& program, HistoryNotice notice) {
     saveCarFile(program);
-    // The services stored on F5 follow the car file that holds them into the
-    // history; a notice about the history leaves the status screen to draw again.
-    if (recordSavedServices(program, ending) && !ending) showStatusScreen(program);
+    // The services stored on F5 follow the car file that holds them into the history.
+    if (recordSavedServices(program, notice) == HistoryOutcome::toldNow) showStatusScreen(program);
 }
 
 void mainMenuLoop(ProgramContext& program) {

@@ -1,6 +1,7 @@
 // The main menu loop under the status screen.
 #pragma once
 
+#include "core/history_recording.hpp"
 #include "core/program_context.hpp"
 
 namespace kelvoran {
@@ -11,7 +12,8 @@ namespace kelvoran {
 // The save of what F3 or F5 recorded, as leaving them does it: the car file,
 // then what follows a save that succeeded. The one place of it, so that the
 // save before an end by a signal or Break does the same.
-// Ending: the program ends next, and a history that cannot be written is not told.
-void saveRecordedWork(ProgramContext& program, bool ending = false);
+// When the program ends next, the notice is never: a history that cannot be
+// written is not told.
+void saveRecordedWork(ProgramContext& program, HistoryNotice notice = HistoryNotice::once);
 
 }  // namespace kelvoran

@@ -24,7 +24,7 @@ namespace {
 void keepRecordedWork(ProgramContext& program) {
     if (!program.state.scheduleUnsaved) return;
     try {
-        saveRecordedWork(program, true);
+        saveRecordedWork(program, HistoryNotice::never);
     } catch (const RunError&) {
     }
 }

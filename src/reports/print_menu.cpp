@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/keys.hpp"
+#include "core/car_identity.hpp"
 #include "core/invalid_key_tones.hpp"
 #include "core/screen_text.hpp"
 #include "core/status_screen.hpp"
@@ -50,7 +51,8 @@ void runReports(ProgramContext& program, const std::vector<Report>& reports, std
 
 }  // namespace
 
-void printMenu(ProgramContext& program, std::string_view carFile) {
+void printMenu(ProgramContext& program) {
+    const std::string carFile = carFileNameOf(program.state.car);
     Screen& screen = program.screen;
     drawKeyLine(screen, 24, 1, blanks(7) + std::string(menuLine) + blanks(6));
     for (;;) {

@@ -8,8 +8,8 @@
 
 namespace kelvoran {
 
-// The menu line on row 24 until a report set has run or Escape; carFile is the
-// current car's file name, which the report file is named after.
-void printMenu(ProgramContext& program, std::string_view carFile);
+// The menu line on row 24 until a report set has run or Escape; the report
+// file is named after the current car's file.
+void printMenu(ProgramContext& program);
 
 }  // namespace kelvoran

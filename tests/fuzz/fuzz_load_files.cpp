@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (program.state.directory.count < 1) return;
             const DirectoryEntry& entry = program.state.entry(1);
             program.state.car = {entry.make, entry.model, entry.year};
-            CurrentCar named = program.state.car;
-            carName = carFileName(named);
+            carName = carFileNameOf(entry);
             if (!isPlainFileName(carName)) return;
             kelvoran::testing::writeFile(carName, carBytes);
             loadCarFile(program);

@@ -53,7 +53,7 @@ TEST_F(History, ServicesStoredWhileF5RunsAreNotRecordedYet) {
     serviceOilChangeTwice();
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(readFile("HISTORY.CSV"), header + odometer1500);
-    EXPECT_EQ(state.pendingServices.size(), 2u);
+    EXPECT_EQ(state.history.unsavedServices().size(), 2u);
 }
 
 TEST_F(History, TheReadingAndTheServicesAreRecordedOnceTheCarFileIsSaved) {
@@ -63,7 +63,7 @@ TEST_F(History, TheReadingAndTheServicesAreRecordedOnceTheCarFileIsSaved) {
     EXPECT_EQ(readFile("HISTORY.CSV"),
               header + odometer1500 + oilChange("12:00:00", "1400", "\"Joe's, Main St\"") +
                   oilChange("12:00:00", "1500", "Caf\xC3\xA9"));
-    EXPECT_TRUE(state.pendingServices.empty());
+    EXPECT_TRUE(state.history.unsavedServices().empty());
 }
 
 TEST_F(History, AServiceWhoseCarFileCouldNotBeSavedIsNotRecorded) {
@@ -90,7 +90,7 @@ TEST_F(History, AHistoryThatCannotBeWrittenIsToldOnceAndTheCarFileIsSaved) {
     EXPECT_EQ(row(11), rowWith({{12, "Engine Oil/Filter"}, {38, "1400"}, {47, "8900"}, {56, "7400"}, {63, "03-05-1990"}}));
     EXPECT_FALSE(std::filesystem::exists("HISTORY.CSV"));
     // The records wait for the next append that works.
-    EXPECT_EQ(state.unrecorded.size(), 2u);
+    EXPECT_EQ(state.history.waiting().size(), 2u);
 }
 
 TEST_F(History, AHistoryThatIsNotOneIsReportedAndLeftAsItIs) {
@@ -149,6 +149,20 @@ TEST_F(Readings, CarsAddedAndDeletedAreRecordedAndTheEarlierRecordsStay) {
     EXPECT_EQ(readFile("HISTORY.CSV"),
               header + odometer1500 + "1990-03-05T12:00:00,HONDCIVI.88,HONDA,CIVIC,88,added,,,900,03-05-1990,,\r\n" +
                   "1990-03-05T12:00:00,HONDCIVI.88,HONDA,CIVIC,88,deleted,,,,03-05-1990,,\r\n");
+}
+
+TEST_F(Readings, AServiceNamesTheCarAsTheDirectoryListsIt) {
+    // Texts that the file name reduces: the loaded car holds ALFAROMEO, SPIDER.
+    haveCars({{"Alfa Romeo", "Spider", "1987"}});
+    pressAll({" ", keys::enter});
+    backend.type("1500");
+    pressAll({keys::enter, keys::f5, keys::enter});
+    backend.type("1400");
+    pressAll({keys::enter, keys::enter, keys::enter, keys::escape});
+    EXPECT_EQ(run(), -1);
+    const std::string car = "1990-03-05T12:00:00,ALFASPID.87,Alfa Romeo,Spider,1987,";
+    EXPECT_EQ(readFile("HISTORY.CSV"), header + car + "odometer,,,1500,03-05-1990,,\r\n" + car +
+                                           "service,1,Air Filter,1400,03-05-1990,,0.0000\r\n");
 }
 
 }  // namespace

@@ -84,11 +84,11 @@ private:
         const int count = file.channels.readInt16(1);
         if (count < 0 || count > maxCars) fault("the directory lists " + std::to_string(count) + " cars");
         for (int i = 0; i < count; ++i) {
-            CurrentCar car;
+            DirectoryEntry car;
             car.make = file.channels.readText(1);
             car.model = file.channels.readText(1);
             car.year = file.channels.readText(1);
-            const std::string name = carFileName(car);
+            const std::string name = carFileNameOf(car);
             ReadBack carFile(name);
             for (int item = 0; item < itemCount * 6; ++item) carFile.channels.readText(1);
         }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/car_identity.hpp"
 #include "program/run_program.hpp"
 #include "reports/report_frame.hpp"
 #include "support/data_directory.hpp"
@@ -51,10 +52,7 @@ protected:
     // Cars listed in the directory file, each with its car file.
     void haveCars(const std::vector<Car>& cars, int mileage = 900) {
         writeFile("KELVORAN.CFG", directoryBytes(cars));
-        for (const Car& car : cars) {
-            CurrentCar current{car.make, car.model, car.year};
-            writeFile(carFileName(current), carFileBytes(mileage));
-        }
+        for (const Car& car : cars) writeFile(carFileNameOf(car.make, car.model, car.year), carFileBytes(mileage));
     }
     // Keys that fill the add-car form.
     void answerForm(const std::string& make, const std::string& model, const std::string& year,
