@@ -56,7 +56,7 @@ const std::string tryHelp = "Try 'kelvoran --help' for more information.\n";
 // Every form of the options, accepted and refused: its status, its standard
 // output and its standard error; no form changes a file.
 TEST_F(CommandLine, OptionForms) {
-    EXPECT_EQ(runCommandLine({}), std::nullopt);
+    EXPECT_EQ(runCommandLine({}).exitStatus, std::nullopt);
     const auto before = files();
     const std::string help = run({"--help"}).out;
     const std::string reportHelp = run({"report", "--help"}).out;
@@ -214,7 +214,7 @@ TEST_F(CommandLine, DataDirectory) {
     const std::string data = directory.path().string();
     const std::string everyCar = run({"export"}).out;
     const std::string overdue = run({"report", "overdue", "--mileage", "5000"}).out;
-    EXPECT_TRUE(std::filesystem::equivalent(dataDirectoryName(), data));
+    EXPECT_TRUE(std::filesystem::equivalent(runCommandLine({}).data.name(), data));
     testing::DataDirectory elsewhere;
     const std::vector<std::vector<std::string>> exports = {
         {"-d", data, "export"}, {"-d" + data, "export"}, {"--data-dir", data, "export"},
@@ -227,7 +227,7 @@ TEST_F(CommandLine, DataDirectory) {
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.out, everyCar);
         EXPECT_EQ(outcome.err, "");
-        EXPECT_EQ(dataDirectoryName(), data);
+        EXPECT_EQ(outcome.dataDirectory, data);
     }
     std::filesystem::current_path(elsewhere.path());
     EXPECT_EQ(run({"report", "overdue", "--data-dir", data, "--mileage", "5000"}).out, overdue);
@@ -235,7 +235,7 @@ TEST_F(CommandLine, DataDirectory) {
     std::filesystem::current_path(directory.path().parent_path());
     EXPECT_EQ(run({"-d", directory.path().filename(), "export"}).out, everyCar);
     std::filesystem::current_path(elsewhere.path());
-    EXPECT_EQ(runCommandLine({"--data-dir", data}), std::nullopt);
+    EXPECT_EQ(runCommandLine({"--data-dir", data}).exitStatus, std::nullopt);
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), data));
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
 
@@ -323,7 +323,7 @@ TEST_F(CommandLineReport, IsTheReportFileOnStandardOutput) {
         std::vector<std::string> arguments = {"report", c.kind, "--car", c.car};
         if (*c.mileage != '\0') arguments.insert(arguments.end(), {"--mileage", c.mileage});
         ::testing::internal::CaptureStdout();
-        const std::optional<int> status = runCommandLine(arguments);
+        const std::optional<int> status = runCommandLine(arguments).exitStatus;
         std::fflush(stdout);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), disk);
         EXPECT_EQ(status, 0);
@@ -335,10 +335,10 @@ TEST_F(CommandLineReport, NamesAMissingOrDamagedFile) {
     haveCars({{"FORD", "TAURUS", "1990"}});
     writeFile("FORDTAUR.90", testing::carFileBytes(900).substr(0, 50));
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(runCommandLine({"report", "overdue"}), 1);
+    EXPECT_EQ(runCommandLine({"report", "overdue"}).exitStatus, 1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvoran: FORDTAUR.90: damaged: Input past end of file\n");
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(runCommandLine({"report", "weekly"}), 2);
+    EXPECT_EQ(runCommandLine({"report", "weekly"}).exitStatus, 2);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "kelvoran: unknown report kind 'weekly' (extended, configuration, overdue or all)\n"
               "Try 'kelvoran --help' for more information.\n");
@@ -357,7 +357,7 @@ TEST_F(CommandLineReport, ATotalBeyondTheMoneyRangeNamesTheCarFile) {
         SCOPED_TRACE(kind);
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(runCommandLine({"report", kind}), 1);
+        EXPECT_EQ(runCommandLine({"report", kind}).exitStatus, 1);
         std::fflush(stdout);
         ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvoran: FORDTAUR.90: damaged: Overflow\n");
@@ -378,7 +378,7 @@ int statusWithOutputOn(int fd, const std::vector<std::string>& arguments) {
     std::fflush(stdout);
     const int saved = ::dup(1);
     ::dup2(fd, 1);
-    const std::optional<int> status = runCommandLine(arguments);
+    const std::optional<int> status = runCommandLine(arguments).exitStatus;
     std::fflush(stdout);
     ::dup2(saved, 1);
     ::close(saved);

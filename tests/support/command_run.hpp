@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,15 +14,16 @@ namespace kelvoran::testing {
 struct Outcome {
     int status;  // -1 when the arguments start the screen program
     std::string out, err;
+    std::string dataDirectory;  // as the command line gave it to the program
 };
 
 inline Outcome runCommand(const std::vector<std::string>& arguments) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const std::optional<int> status = runCommandLine(arguments);
+    const CommandLineOutcome ran = runCommandLine(arguments);
     std::fflush(stdout);
-    Outcome outcome{status.value_or(-1), ::testing::internal::GetCapturedStdout(),
-                    ::testing::internal::GetCapturedStderr()};
+    Outcome outcome{ran.exitStatus.value_or(-1), ::testing::internal::GetCapturedStdout(),
+                    ::testing::internal::GetCapturedStderr(), ran.data.name()};
     return outcome;
 }
 
