@@ -97,11 +97,14 @@ std::string programHelp() {
     text +=
         "\n"
         "Exit status:\n"
-        "  0      done (the screen program: also a stop after a reported file error)\n"
-        "  1      a missing or damaged data file, an output that cannot be written,\n"
-        "         no usable terminal, the data directory in use by another kelvoran;\n"
-        "         for due: an item overdue\n"
+        "  0      done (the screen program: also a stop after a reported file error);\n"
+        "         for due: no item is overdue\n"
+        "  1      a missing, damaged or unreadable data file, a car the directory\n"
+        "         does not list, standard output that cannot be written; no usable\n"
+        "         terminal, the data directory in use by another kelvoran;\n"
+        "         for due: an item is overdue, and nothing else\n"
         "  2      wrong arguments, or a data directory that cannot be entered\n"
+        "         (for due: also every trouble that gives 1 above)\n"
         "  255    an error ended the screen program (its message stays in the terminal)\n"
         "  128+N  ended by signal N (130 INT, 143 TERM, 129 HUP, 131 QUIT, 141 PIPE)\n"
         "\n";
@@ -117,8 +120,9 @@ std::string commandHelp(const Command& command) {
     text += "\nOptions:\n" + commandOptionLines(command) + commonOptionLines(true);
     text += "\n";
     text += command.exitStatus != nullptr ? command.exitStatus
-                                          : "Exit status: 0 done, 1 a missing or damaged data file or an output that cannot\n"
-                                            "be written, 2 wrong arguments or a data directory that cannot be entered.\n";
+                                          : "Exit status: 0 done; 1 a missing, damaged or unreadable data file, a car the\n"
+                                            "directory does not list, or standard output that cannot be written; 2 wrong\n"
+                                            "arguments or a data directory that cannot be entered.\n";
     text += "All commands and options: kelvoran --help.\n";
     return text + readMore;
 }

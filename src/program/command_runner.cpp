@@ -6,7 +6,6 @@
 #include "directory/car_file.hpp"
 #include "directory/directory_file.hpp"
 #include "errors/errors.hpp"
-#include "files/history_file.hpp"
 #include "files/host_files.hpp"
 #include "files/output_stream.hpp"
 
@@ -57,6 +56,10 @@ std::string CommandData::loadCar(int number) {
     program_.state.car = {entry.make, entry.model, entry.year};
     loadCarFile(program_);
     return inUse_;
+}
+
+void CommandData::readHistory(const HistoryVisit& visit, std::vector<std::string> mustHold) {
+    kelvoran::readHistory(program_.files, visit, std::move(mustHold));
 }
 
 void CommandData::writeOut(std::string_view text) {

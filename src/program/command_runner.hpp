@@ -1,16 +1,15 @@
 // The one way a command runs: it asks for what it needs (the directory, a car,
 // the history, standard output) and gets it, or the command ends with one line
 // on standard error naming what was wrong, and the command's trouble status.
+// The export, for one:
 //
-//     int runNotify(CommandData& data, const CommandArguments& arguments) {
-//         std::string text;
-//         for (const int car : data.cars(arguments.number("car"))) {
-//             data.loadCar(car);
-//             text += ...;
-//         }
-//         data.writeOut(text);
-//         return 0;
+//     std::string csv = header;
+//     for (const int number : data.cars(arguments.number("car"))) {
+//         data.loadCar(number);
+//         csv += carRows(data.state(), number);
 //     }
+//     data.writeOut(csv);
+//     return 0;
 #pragma once
 
 #include <functional>
@@ -22,6 +21,7 @@
 #include "console/console.hpp"
 #include "console/headless_backend.hpp"
 #include "core/program_context.hpp"
+#include "files/history_file.hpp"
 #include "program/data_location.hpp"
 
 namespace kelvoran {
@@ -55,6 +55,10 @@ public:
     std::string carFile(int number);
     // Loads entry `number`'s car file as the current car; returns its name.
     std::string loadCar(int number);
+
+    // The records of the history, as readHistory visits them; no history is
+    // an empty one, and one that cannot be read ends the command, named.
+    void readHistory(const HistoryVisit& visit, std::vector<std::string> mustHold = {});
 
     // Text on standard output in one write.
     void writeOut(std::string_view text);

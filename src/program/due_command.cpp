@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "directory/mileage_entry.hpp"
-#include "files/history_file.hpp"
 #include "program/command_runner.hpp"
 #include "text/cp437.hpp"
 #include "text/text_ops.hpp"
@@ -21,9 +20,9 @@ struct DueOptions {
 };
 
 // The last odometer reading of each car file, in one pass over the history.
-std::map<std::string, std::int32_t> latestReadings(HostFiles& files) {
+std::map<std::string, std::int32_t> latestReadings(CommandData& data) {
     std::map<std::string, std::int32_t> latest;
-    readHistory(files, [&](const HistoryRecord& record, std::string_view) {
+    data.readHistory([&](const HistoryRecord& record, std::string_view) {
         if (record.event != historyEvent::odometer) return;
         if (const std::optional<std::int32_t> mileage = record.mileageValue()) latest[record.carFile] = *mileage;
     }, recordTexts(historyEvent::odometer));
@@ -75,7 +74,7 @@ int runDue(CommandData& data, const CommandArguments& arguments) {
     const DueOptions options{arguments.number("within"), arguments.number("car")};
     if (options.within && *options.within < 0) throw ValueRefused{"--within takes a number of miles, 0 or more"};
     const std::vector<int> cars = data.cars(options.car);
-    const std::map<std::string, std::int32_t> readings = latestReadings(data.program().files);
+    const std::map<std::string, std::int32_t> readings = latestReadings(data);
     std::string text;
     Tally tally;
     for (const int number : cars) text += carLines(data, number, readings, options, tally);
@@ -93,8 +92,10 @@ const Command dueCommand{
     {{"within", OptionValue::number, "MILES", "and the items due within MILES"},
      {"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"}},
     runDue,
-    "Exit status: 0 no item overdue, 1 an item overdue, 2 wrong arguments, a missing\n"
-    "or damaged data file, or a data directory that cannot be entered.\n",
+    "Exit status: 0 no item overdue, 1 an item overdue, 2 anything wrong: wrong\n"
+    "arguments, a missing, damaged or unreadable data file, a car the directory\n"
+    "does not list, standard output that cannot be written, or a data directory\n"
+    "that cannot be entered.\n",
     2};
 
 }  // namespace kelvoran

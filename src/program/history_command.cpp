@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "files/history_file.hpp"
 #include "program/command_runner.hpp"
 #include "text/cp437.hpp"
 #include "text/utf8.hpp"
@@ -59,7 +58,7 @@ int writeHistory(CommandData& data, const HistoryOptions& options) {
     const std::string item = options.item ? std::to_string(*options.item) : "";
     std::string csv = std::string(historyHeader) + "\r\n";
     std::vector<HistoryRecord> records;
-    readHistory(data.program().files, [&](const HistoryRecord& record, std::string_view line) {
+    data.readHistory([&](const HistoryRecord& record, std::string_view line) {
         if (carFile && record.carFile != *carFile) return;
         if (!item.empty() && record.item != item) return;
         if (options.csv)
