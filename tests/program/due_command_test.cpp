@@ -38,11 +38,7 @@ TEST_F(Due, ListsWhatIsDueAtTheLatestReading) {
 }
 
 TEST_F(Due, ExitStatuses) {
-    const struct {
-        std::vector<std::string> arguments;
-        int status;
-        const char* err;  // what standard error holds
-    } cases[] = {
+    testing::expectStatuses({
         {{"due"}, 1, ""},
         {{"due", "--car", "2"}, 0, ""},
         {{"due", "--car", "3"}, 2, "kelvoran: there is no car 3 in the directory (it lists 2)\n"},
@@ -50,15 +46,7 @@ TEST_F(Due, ExitStatuses) {
         {{"due", "--within", "many"}, 2, "Usage"},
         {{"due", "--within", "-5"}, 2, "kelvoran: --within takes a number of miles, 0 or more\n"},
         {{"due", "--soon"}, 2, "Usage"},
-    };
-    for (const auto& c : cases) {
-        const testing::Outcome outcome = run(c.arguments);
-        EXPECT_EQ(outcome.status, c.status) << c.arguments.back();
-        if (std::string(c.err) == "Usage")
-            EXPECT_TRUE(outcome.err.ends_with("Try 'kelvoran --help' for more information.\n")) << outcome.err;
-        else
-            EXPECT_EQ(outcome.err, c.err) << c.arguments.back();
-    }
+    });
 }
 
 TEST_F(Due, AMissingOrDamagedFileIsNamedWithStatus2) {

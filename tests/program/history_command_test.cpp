@@ -34,24 +34,12 @@ TEST_F(HistoryCommands, TheTableIsAlignedUtf8WithLfAndTheCsvIsTheFilesOwnLines) 
 }
 
 TEST_F(HistoryCommands, ExitStatuses) {
-    const struct {
-        std::vector<std::string> arguments;
-        int status;
-        const char* err;  // what standard error holds
-    } cases[] = {
+    testing::expectStatuses({
         {{"history"}, 0, ""},
         {{"history", "--item", "18"}, 2, "kelvoran: there is no item 18 (items are 1 to 17)\n"},
         {{"history", "--car", "0"}, 1, "kelvoran: there is no car 0 in the directory (it lists 2)\n"},
         {{"export", "--history", "--item", "1"}, 2, "Usage"},
-    };
-    for (const auto& c : cases) {
-        const testing::Outcome outcome = run(c.arguments);
-        EXPECT_EQ(outcome.status, c.status) << c.arguments.back();
-        if (std::string(c.err) == "Usage")
-            EXPECT_TRUE(outcome.err.ends_with("Try 'kelvoran --help' for more information.\n")) << outcome.err;
-        else
-            EXPECT_EQ(outcome.err, c.err) << c.arguments.back();
-    }
+    });
 }
 
 TEST_F(HistoryCommands, ADamagedHistoryIsNamedWithStatus1AndNoneIsEmpty) {

@@ -27,4 +27,23 @@ inline Outcome runCommand(const std::vector<std::string>& arguments) {
     return outcome;
 }
 
+// A command line, the status it must give and what standard error must hold:
+// exactly err, or with err "Usage" a message ending in the hint at --help.
+struct StatusCase {
+    std::vector<std::string> arguments;
+    int status;
+    const char* err;
+};
+
+inline void expectStatuses(const std::vector<StatusCase>& cases) {
+    for (const StatusCase& c : cases) {
+        const Outcome outcome = runCommand(c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << c.arguments.back();
+        if (std::string(c.err) == "Usage")
+            EXPECT_TRUE(outcome.err.ends_with("Try 'kelvoran --help' for more information.\n")) << outcome.err;
+        else
+            EXPECT_EQ(outcome.err, c.err) << c.arguments.back();
+    }
+}
+
 }  // namespace kelvoran::testing
