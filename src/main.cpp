@@ -7,8 +7,9 @@
 #include "program/run_program.hpp"
 
 int main(int argc, char** argv) {
-    if (const auto status = kelvoran::runCommandLine({argv + 1, argv + argc})) return *status;
-    const auto dataLock = kelvoran::claimDataDirectory(kelvoran::systemHostFiles());
+    const kelvoran::CommandLineOutcome arguments = kelvoran::runCommandLine({argv + 1, argv + argc});
+    if (arguments.exitStatus) return *arguments.exitStatus;
+    const auto dataLock = kelvoran::claimDataDirectory(kelvoran::systemHostFiles(), arguments.data);
     if (!dataLock) return 1;
     // Past the file size limit a write fails (and reaches the error route)
     // instead of the signal ending the program with the terminal still taken.

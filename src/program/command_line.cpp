@@ -6,28 +6,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
-#include "console/headless_backend.hpp"
-#include "directory/car_file.hpp"
-#include "directory/car_history.hpp"
-#include "directory/directory_file.hpp"
-#include "directory/mileage_entry.hpp"
-#include "errors/errors.hpp"
-#include "files/host_files.hpp"
-#include "files/output_stream.hpp"
-#include "program/headless_program.hpp"
+#include "program/command.hpp"
+#include "program/command_runner.hpp"
 #include "program/due_command.hpp"
+#include "program/export_command.hpp"
 #include "program/history_command.hpp"
-#include "program/schedule_export.hpp"
-#include "text/cp437.hpp"
-#include "reports/report_destination.hpp"
-#include "reports/report_frame.hpp"
-#include "reports/reports.hpp"
+#include "program/report_command.hpp"
 
 #ifndef KELVORAN_VERSION
 #define KELVORAN_VERSION "unknown"
@@ -37,116 +24,8 @@ namespace kelvoran {
 
 namespace {
 
-constexpr const char* standardOutput = "standard output";
-
-int fail(const std::string& message) { return commandFailure(message, 1); }
-
-// The directory given with --data-dir, as given; none without one. Entering it
-// changes the whole process's current directory, so this is process-wide too.
-std::optional<std::string>& givenDataDirectory() {
-    static std::optional<std::string> directory;
-    return directory;
-}
-
-std::optional<int> wholeNumber(const std::string& text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
-
-// --- The commands -------------------------------------------------------------
-
-std::vector<Report> reportsNamed(const std::string& kind) {
-    if (kind == "extended") return {extendedReport};
-    if (kind == "configuration") return {configurationReport};
-    if (kind == "overdue") return {overdueReport};
-    if (kind == "all") return allReports;
-    throw UsageError{"unknown report kind '" + kind + "' (extended, configuration, overdue or all)"};
-}
-
-// The car's latest odometer reading in the history, 0 when it has none; a
-// history that cannot be read leaves the report at the last known mileage.
-std::int32_t odometerReading(ProgramContext& program) {
-    try {
-        return latestOdometer(program.files, historyCarFile(program.state.car)).value_or(0);
-    } catch (const HistoryError& error) {
-        fail(dataFileName(error.file()) + ": " + error.reason() + "; the report is at the last known mileage");
-        return 0;
-    }
-}
-
-// The bytes the Disk destination writes into the report file, on standard
-// output instead, for the chosen car at the given mileage.
-int runReport(const CommandArguments& arguments) {
-    const std::vector<Report> reports = reportsNamed(arguments.operands().front());
-    const std::optional<int> car = arguments.number("car");
-    const std::optional<int> mileage = arguments.number("mileage");
-    return withData([&](ProgramContext& program, std::string& file) {
-        ProgramState& state = program.state;
-        const DirectoryEntry& entry = state.entry(chosenCar(program, car.value_or(1)));
-        state.car = {entry.make, entry.model, entry.year};
-        loadCarFile(program);
-        setCurrentMileage(state, mileage.value_or(odometerReading(program)));
-        state.reportDestination = reportFileName(carFileNameOf(state.car));
-        file = standardOutput;
-        program.channels.attach(reportChannel, std::make_unique<OutputStream>(systemHostFiles(), 1));
-        for (const Report report : reports) report(program);
-        program.channels.close(reportChannel);
-    });
-}
-
-int runExport(const CommandArguments& arguments) {
-    const std::optional<int> car = arguments.number("car");
-    if (arguments.flag("history")) return historyCommand({car, std::nullopt, true});
-    return withData([&](ProgramContext& program, std::string& file) {
-        const std::string csv = exportSchedules(program, chosenCar(program, car));
-        file = standardOutput;
-        std::fflush(stdout);
-        OutputStream(systemHostFiles(), 1).write(csv, false);
-    });
-}
-
-const Command reportCommand{
-    "report", "KIND", 1,
-    "a report on standard output, as in the report file",
-    {"KIND is extended, configuration, overdue or all"},
-    {{"car", OptionValue::number, "N", "for entry N of the directory (default 1)"},
-     {"mileage", OptionValue::number, "M", "at mileage M (default: the latest odometer reading)"}},
-    runReport};
-
-const Command exportCommand{
-    "export", "", 0,
-    "the schedules as CSV (UTF-8, CR LF) on standard output",
-    {},
-    {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"},
-     {"history", OptionValue::none, nullptr, "the records of the history instead (HISTORY.CSV)"}},
-    runExport};
-
-const Command historyCommandLine{
-    "history", "", 0,
-    "the history, oldest first, as a table (UTF-8, LF)",
-    {},
-    {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"},
-     {"item", OptionValue::number, "K", "of item K (1 to 17) only"},
-     {"csv", OptionValue::none, nullptr, "as the lines of HISTORY.CSV, with its header"}},
-    [](const CommandArguments& arguments) {
-        return historyCommand({arguments.number("car"), arguments.number("item"), arguments.flag("csv")});
-    }};
-
-const Command dueCommandLine{
-    "due", "", 0,
-    "the items overdue at the latest known mileage, for cron",
-    {"exit status 0 when no item is overdue, 1 when one is,",
-     "2 for wrong arguments or a missing or damaged file"},
-    {{"within", OptionValue::number, "MILES", "and the items due within MILES"},
-     {"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"}},
-    [](const CommandArguments& arguments) { return dueCommand({arguments.number("within"), arguments.number("car")}); },
-    "Exit status: 0 no item overdue, 1 an item overdue, 2 wrong arguments, a missing\n"
-    "or damaged data file, or a data directory that cannot be entered.\n"};
-
 // Every command, in the order of the help; a new one is a line here.
-const Command* const commands[] = {&reportCommand, &exportCommand, &historyCommandLine, &dueCommandLine};
+const Command* const commands[] = {&reportCommand, &exportCommand, &historyCommand, &dueCommand};
 
 // --- Help ---------------------------------------------------------------------
 
@@ -218,11 +97,14 @@ std::string programHelp() {
     text +=
         "\n"
         "Exit status:\n"
-        "  0      done (the screen program: also a stop after a reported file error)\n"
-        "  1      a missing or damaged data file, an output that cannot be written,\n"
-        "         no usable terminal, the data directory in use by another kelvoran;\n"
-        "         for due: an item overdue\n"
+        "  0      done (the screen program: also a stop after a reported file error);\n"
+        "         for due: no item is overdue\n"
+        "  1      a missing, damaged or unreadable data file, a car the directory\n"
+        "         does not list, standard output that cannot be written; no usable\n"
+        "         terminal, the data directory in use by another kelvoran;\n"
+        "         for due: an item is overdue, and nothing else\n"
         "  2      wrong arguments, or a data directory that cannot be entered\n"
+        "         (for due: also every trouble that gives 1 above)\n"
         "  255    an error ended the screen program (its message stays in the terminal)\n"
         "  128+N  ended by signal N (130 INT, 143 TERM, 129 HUP, 131 QUIT, 141 PIPE)\n"
         "\n";
@@ -238,23 +120,19 @@ std::string commandHelp(const Command& command) {
     text += "\nOptions:\n" + commandOptionLines(command) + commonOptionLines(true);
     text += "\n";
     text += command.exitStatus != nullptr ? command.exitStatus
-                                          : "Exit status: 0 done, 1 a missing or damaged data file or an output that cannot\n"
-                                            "be written, 2 wrong arguments or a data directory that cannot be entered.\n";
+                                          : "Exit status: 0 done; 1 a missing, damaged or unreadable data file, a car the\n"
+                                            "directory does not list, or standard output that cannot be written; 2 wrong\n"
+                                            "arguments or a data directory that cannot be entered.\n";
     text += "All commands and options: kelvoran --help.\n";
     return text + readMore;
 }
 
 // Help and version on standard output; a write that fails is named (status 1).
 int writeOut(const std::string& text) {
-    std::fflush(stdout);
-    try {
-        OutputStream(systemHostFiles(), 1).write(text, false);
-    } catch (const RunError& error) {
-        return fail(std::string(standardOutput) + ": " + errorMessage(error.number()));
-    } catch (const OutputClosed&) {
-        return 128 + SIGPIPE;
-    }
-    return 0;
+    return runCommand(DataLocation(), 1, [&](CommandData& data) {
+        data.writeOut(text);
+        return 0;
+    });
 }
 
 // --- Parsing ------------------------------------------------------------------
@@ -328,20 +206,17 @@ void checkOperands(const Command& command, const CommandArguments& arguments) {
 }
 
 // Everything said of the current directory then holds for the data directory.
-std::optional<int> enterDataDirectory(const std::string& directory) {
-    if (::chdir(directory.c_str()) != 0) {
-        const int error = errno;
-        std::string why = "cannot be entered: " + std::string(std::strerror(error));
-        if (error == ENOENT) why = "does not exist";
-        if (error == ENOTDIR) why = "is not a directory";
-        std::fprintf(stderr, "kelvoran: the data directory '%s' %s\n", directory.c_str(), why.c_str());
-        return 2;
-    }
-    givenDataDirectory() = directory;
-    return std::nullopt;
+bool enterDataDirectory(const std::string& directory) {
+    if (::chdir(directory.c_str()) == 0) return true;
+    const int error = errno;
+    std::string why = "cannot be entered: " + std::string(std::strerror(error));
+    if (error == ENOENT) why = "does not exist";
+    if (error == ENOTDIR) why = "is not a directory";
+    std::fprintf(stderr, "kelvoran: the data directory '%s' %s\n", directory.c_str(), why.c_str());
+    return false;
 }
 
-std::optional<int> runArguments(const std::vector<std::string>& arguments) {
+CommandLineOutcome runArguments(const std::vector<std::string>& arguments) {
     CommonChoices common;
     CommandArguments none;
     std::vector<std::string> words = {"kelvoran"};
@@ -358,83 +233,33 @@ std::optional<int> runArguments(const std::vector<std::string>& arguments) {
             commandArguments.addOperand(std::move(operand));
         }
     }
-    if (common.help) return writeOut(command != nullptr ? commandHelp(*command) : programHelp());
-    if (common.version) return writeOut("kelvoran " KELVORAN_VERSION "\n");
+    if (common.help) return {writeOut(command != nullptr ? commandHelp(*command) : programHelp()), {}};
+    if (common.version) return {writeOut("kelvoran " KELVORAN_VERSION "\n"), {}};
     if (command != nullptr) checkOperands(*command, commandArguments);
+    DataLocation data;
     if (common.dataDirectory) {
-        if (const std::optional<int> status = enterDataDirectory(*common.dataDirectory)) return status;
+        if (!enterDataDirectory(*common.dataDirectory)) return {2, {}};
+        data = DataLocation(*common.dataDirectory);
     }
-    if (command == nullptr) return std::nullopt;
-    return command->run(commandArguments);
+    if (command == nullptr) return {std::nullopt, data};
+    return {runCommand(data, command->troubleStatus,
+                       [&](CommandData& commandData) { return command->run(commandData, commandArguments); }),
+            data};
 }
 
 }  // namespace
 
-std::optional<int> CommandArguments::number(std::string_view name) const {
-    const auto value = values_.find(std::string(name));
-    if (value == values_.end()) return std::nullopt;
-    return wholeNumber(value->second);
-}
-
-std::optional<int> runCommandLine(const std::vector<std::string>& arguments) {
-    givenDataDirectory().reset();
+CommandLineOutcome runCommandLine(const std::vector<std::string>& arguments) {
     try {
         return runArguments(arguments);
     } catch (const UsageError& error) {
-        if (!error.message.empty()) std::fprintf(stderr, "kelvoran: %s\n", error.message.c_str());
+        if (!error.message.empty()) tellUser(error.message);
         std::fputs("Try 'kelvoran --help' for more information.\n", stderr);
-        return 2;
-    } catch (const CommandFailure& failure) {
-        return fail(failure.message);
+        return {2, {}};
+    } catch (const ValueRefused& refused) {
+        tellUser(refused.message);
+        return {2, {}};
     }
-}
-
-int withData(const std::function<void(ProgramContext&, std::string& file)>& work) {
-    HeadlessProgram headless;
-    ProgramContext& program = headless.program;
-    std::string file = directoryFileName;
-    try {
-        loadDirectory(program);
-        file.clear();
-        work(program, file);
-    } catch (const RunError& error) {
-        // An overflow while writing is a total beyond the money range: the car file's costs.
-        if (error.number() == err::overflow && file == standardOutput) file.clear();
-        if (file.empty()) file = carFileNameOf(program.state.car);
-        if (file != standardOutput) file = dataFileName(file);
-        if (error.number() == err::fileNotFound) return fail(file + ": not found");
-        return fail(file + ": " + (error.number() == err::inputPastEnd || error.number() == err::overflow ? "damaged: " : "") +
-                    errorMessage(error.number()));
-    } catch (const CommandFailure& failure) {
-        return fail(failure.message);
-    } catch (const OutputClosed&) {
-        // As a program ended by the broken pipe would: quietly.
-        return 128 + SIGPIPE;
-    }
-    return 0;
-}
-
-int chosenCar(ProgramContext& program, std::optional<int> car) {
-    const int count = program.state.directory.count;
-    if (car && (*car < 1 || *car > count)) {
-        throw CommandFailure{"there is no car " + std::to_string(*car) + " in the directory (it lists " +
-                             std::to_string(count) + ")"};
-    }
-    return car.value_or(0);
-}
-
-std::string dataDirectoryName() {
-    if (givenDataDirectory()) return *givenDataDirectory();
-    std::error_code error;
-    const std::filesystem::path current = std::filesystem::current_path(error);
-    return error ? std::string(".") : current.string();
-}
-
-std::string dataFileName(std::string_view name) {
-    std::string shown = cp437ToUtf8(name);
-    if (!givenDataDirectory()) return shown;
-    const std::string& directory = *givenDataDirectory();
-    return directory + (directory.empty() || directory.back() == '/' ? "" : "/") + shown;
 }
 
 }  // namespace kelvoran

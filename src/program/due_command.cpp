@@ -1,17 +1,12 @@
 #include "program/due_command.hpp"
 
-#include <csignal>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "directory/car_file.hpp"
-#include "directory/directory_file.hpp"
 #include "directory/mileage_entry.hpp"
-#include "errors/errors.hpp"
-#include "files/history_file.hpp"
-#include "files/output_stream.hpp"
-#include "program/command_line.hpp"
-#include "program/headless_program.hpp"
+#include "program/command_runner.hpp"
 #include "text/cp437.hpp"
 #include "text/text_ops.hpp"
 
@@ -19,10 +14,15 @@ namespace kelvoran {
 
 namespace {
 
+struct DueOptions {
+    std::optional<int> within;  // miles; only the overdue items when none
+    std::optional<int> car;     // entry of the directory; every car when none
+};
+
 // The last odometer reading of each car file, in one pass over the history.
-std::map<std::string, std::int32_t> latestReadings(HostFiles& files) {
+std::map<std::string, std::int32_t> latestReadings(CommandData& data) {
     std::map<std::string, std::int32_t> latest;
-    readHistory(files, [&](const HistoryRecord& record, std::string_view) {
+    data.readHistory([&](const HistoryRecord& record, std::string_view) {
         if (record.event != historyEvent::odometer) return;
         if (const std::optional<std::int32_t> mileage = record.mileageValue()) latest[record.carFile] = *mileage;
     }, recordTexts(historyEvent::odometer));
@@ -39,13 +39,12 @@ struct Tally {
 };
 
 // The lines of one car's items that are due, at its latest known mileage.
-std::string carLines(ProgramContext& program, int number, const std::map<std::string, std::int32_t>& readings,
+std::string carLines(CommandData& data, int number, const std::map<std::string, std::int32_t>& readings,
                      const DueOptions& options, Tally& tally) {
-    ProgramState& state = program.state;
-    const DirectoryEntry entry = state.entry(number);
-    state.car = {entry.make, entry.model, entry.year};
-    loadCarFile(program);
-    const auto reading = readings.find(historyCarFile(state.car));
+    ProgramState& state = data.state();
+    const std::string carFile = data.loadCar(number);
+    const DirectoryEntry& entry = state.entry(number);
+    const auto reading = readings.find(cp437ToUtf8(carFile));
     // Below the last known mileage a reading is stale: the schedule knows better.
     setCurrentMileage(state, reading == readings.end() ? 0 : reading->second);
     const std::string car = cp437ToUtf8(entry.make + " " + entry.model + " " + entry.year);
@@ -71,42 +70,32 @@ std::string summary(const Tally& tally, const DueOptions& options) {
     return text + ".\n";
 }
 
-}  // namespace
-
-int dueCommand(const DueOptions& options) {
-    if (options.within && *options.within < 0) return commandFailure("--within takes a number of miles, 0 or more", 2);
-    HeadlessProgram headless;
-    ProgramContext& program = headless.program;
-    ProgramState& state = program.state;
-    std::string file = directoryFileName;
+int runDue(CommandData& data, const CommandArguments& arguments) {
+    const DueOptions options{arguments.number("within"), arguments.number("car")};
+    if (options.within && *options.within < 0) throw ValueRefused{"--within takes a number of miles, 0 or more"};
+    const std::vector<int> cars = data.cars(options.car);
+    const std::map<std::string, std::int32_t> readings = latestReadings(data);
     std::string text;
     Tally tally;
-    try {
-        loadDirectory(program);
-        const int count = state.directory.count;
-        if (options.car && (*options.car < 1 || *options.car > count))
-            return commandFailure("there is no car " + std::to_string(*options.car) + " in the directory (it lists " +
-                                      std::to_string(count) + ")",
-                                  2);
-        const std::map<std::string, std::int32_t> readings = latestReadings(program.files);
-        for (int number = options.car.value_or(1); number <= options.car.value_or(count); ++number) {
-            file = carFileNameOf(state.entry(number));
-            text += carLines(program, number, readings, options, tally);
-        }
-    } catch (const RunError& error) {
-        return commandFailure(dataFileName(file) + ": " + (error.number() == err::fileNotFound ? "not found" : "damaged: " + errorMessage(error.number())), 2);
-    } catch (const HistoryError& error) {
-        return commandFailure(dataFileName(error.file()) + ": " + error.reason(), 2);
-    }
-    try {
-        std::fflush(stdout);
-        OutputStream(program.files, 1).write(text + summary(tally, options), false);
-    } catch (const OutputClosed&) {
-        return 128 + SIGPIPE;
-    } catch (const RunError& error) {
-        return commandFailure("standard output: " + errorMessage(error.number()), 2);
-    }
+    for (const int number : cars) text += carLines(data, number, readings, options, tally);
+    data.writeOut(text + summary(tally, options));
     return tally.overdue > 0 ? 1 : 0;
 }
+
+}  // namespace
+
+const Command dueCommand{
+    "due", "", 0,
+    "the items overdue at the latest known mileage, for cron",
+    {"exit status 0 when no item is overdue, 1 when one is,",
+     "2 for anything wrong (arguments, a file, the output)"},
+    {{"within", OptionValue::number, "MILES", "and the items due within MILES"},
+     {"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"}},
+    runDue,
+    "Exit status: 0 no item overdue, 1 an item overdue, 2 anything wrong: wrong\n"
+    "arguments, a missing, damaged or unreadable data file, a car the directory\n"
+    "does not list, standard output that cannot be written, or a data directory\n"
+    "that cannot be entered.\n",
+    2};
 
 }  // namespace kelvoran

@@ -2,17 +2,12 @@
 // within some miles, of every car at its latest known mileage.
 #pragma once
 
-#include <optional>
+#include "program/command.hpp"
 
 namespace kelvoran {
 
-struct DueOptions {
-    std::optional<int> within;  // miles; only the overdue items when none
-    std::optional<int> car;     // entry of the directory; every car when none
-};
-
-// The exit status: 0 when no item is overdue, 1 when one is, 2 for an option
-// out of range or a missing or damaged file (named on standard error).
-int dueCommand(const DueOptions& options);
+// Its exit status says whether an item is overdue (1) or not (0); every
+// trouble, wrong arguments too, is 2.
+extern const Command dueCommand;
 
 }  // namespace kelvoran

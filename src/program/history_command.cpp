@@ -1,17 +1,10 @@
 #include "program/history_command.hpp"
 
 #include <algorithm>
-#include <csignal>
 #include <string>
 #include <vector>
 
-#include "directory/car_file.hpp"
-#include "directory/directory_file.hpp"
-#include "errors/errors.hpp"
-#include "files/history_file.hpp"
-#include "files/output_stream.hpp"
-#include "program/command_line.hpp"
-#include "program/headless_program.hpp"
+#include "program/command_runner.hpp"
 #include "text/cp437.hpp"
 #include "text/utf8.hpp"
 
@@ -57,50 +50,35 @@ std::string table(const std::vector<HistoryRecord>& records) {
 
 }  // namespace
 
-int historyCommand(const HistoryOptions& options) {
-    if (options.item && (*options.item < 1 || *options.item > itemCount)) return commandFailure("there is no item " + std::to_string(*options.item) + " (items are 1 to 17)", 2);
-    HeadlessProgram headless;
-    ProgramContext& program = headless.program;
+int writeHistory(CommandData& data, const HistoryOptions& options) {
+    if (options.item && (*options.item < 1 || *options.item > itemCount))
+        throw ValueRefused{"there is no item " + std::to_string(*options.item) + " (items are 1 to 17)"};
     std::optional<std::string> carFile;
-    if (options.car) {
-        try {
-            loadDirectory(program);
-        } catch (const RunError& error) {
-            return commandFailure(dataFileName(directoryFileName) + ": " +
-                                      (error.number() == err::fileNotFound ? "not found" : "damaged: " + errorMessage(error.number())),
-                                  1);
-        }
-        const int count = program.state.directory.count;
-        if (*options.car < 1 || *options.car > count)
-            return commandFailure("there is no car " + std::to_string(*options.car) + " in the directory (it lists " +
-                                      std::to_string(count) + ")",
-                                  1);
-        carFile = cp437ToUtf8(carFileNameOf(program.state.entry(*options.car)));
-    }
+    if (options.car) carFile = cp437ToUtf8(data.carFile(*options.car));
     const std::string item = options.item ? std::to_string(*options.item) : "";
     std::string csv = std::string(historyHeader) + "\r\n";
     std::vector<HistoryRecord> records;
-    try {
-        readHistory(program.files, [&](const HistoryRecord& record, std::string_view line) {
-            if (carFile && record.carFile != *carFile) return;
-            if (!item.empty() && record.item != item) return;
-            if (options.csv)
-                csv.append(line).append("\r\n");
-            else
-                records.push_back(record);
-        }, carFile && carFile->find('"') == std::string::npos ? std::vector<std::string>{*carFile} : std::vector<std::string>{});
-    } catch (const HistoryError& error) {
-        return commandFailure(dataFileName(error.file()) + ": " + error.reason(), 1);
-    }
-    try {
-        std::fflush(stdout);
-        OutputStream(program.files, 1).write(options.csv ? csv : table(records), false);
-    } catch (const OutputClosed&) {
-        return 128 + SIGPIPE;
-    } catch (const RunError& error) {
-        return commandFailure("standard output: " + errorMessage(error.number()), 1);
-    }
+    data.readHistory([&](const HistoryRecord& record, std::string_view line) {
+        if (carFile && record.carFile != *carFile) return;
+        if (!item.empty() && record.item != item) return;
+        if (options.csv)
+            csv.append(line).append("\r\n");
+        else
+            records.push_back(record);
+    }, carFile && carFile->find('"') == std::string::npos ? std::vector<std::string>{*carFile} : std::vector<std::string>{});
+    data.writeOut(options.csv ? csv : table(records));
     return 0;
 }
+
+const Command historyCommand{
+    "history", "", 0,
+    "the history, oldest first, as a table (UTF-8, LF)",
+    {},
+    {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"},
+     {"item", OptionValue::number, "K", "of item K (1 to 17) only"},
+     {"csv", OptionValue::none, nullptr, "as the lines of HISTORY.CSV, with its header"}},
+    [](CommandData& data, const CommandArguments& arguments) {
+        return writeHistory(data, {arguments.number("car"), arguments.number("item"), arguments.flag("csv")});
+    }};
 
 }  // namespace kelvoran

@@ -4,7 +4,11 @@
 
 #include <optional>
 
+#include "program/command.hpp"
+
 namespace kelvoran {
+
+extern const Command historyCommand;
 
 struct HistoryOptions {
     std::optional<int> car;   // entry of the directory; every car when none
@@ -12,9 +16,8 @@ struct HistoryOptions {
     bool csv = false;
 };
 
-// The exit status, as the other commands': 0; 1 for a car the directory does
-// not list or a file that is missing (the directory, read only for a car),
-// damaged or unreadable; 2 for an item out of range.
-int historyCommand(const HistoryOptions& options);
+// Writes the records asked for on standard output; 0. The directory file is
+// read only for a car; an item out of range is refused.
+int writeHistory(CommandData& data, const HistoryOptions& options);
 
 }  // namespace kelvoran

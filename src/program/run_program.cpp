@@ -10,7 +10,6 @@
 #include "directory/add_car.hpp"
 #include "directory/directory_file.hpp"
 #include "directory/directory_screen.hpp"
-#include "program/command_line.hpp"
 #include "program/main_menu.hpp"
 #include "reports/printer_dialogue.hpp"
 
@@ -46,10 +45,10 @@ int runWithLastGuard(ProgramContext& program, const std::function<void()>& body)
     });
 }
 
-std::optional<DataLock> claimDataDirectory(HostFiles& files) {
+std::optional<DataLock> claimDataDirectory(HostFiles& files, const DataLocation& data) {
     DataLock lock;
     if (lock.outcome() == DataLock::Outcome::busy) {
-        const std::string directory = dataDirectoryName();
+        const std::string directory = data.name();
         std::string holder;
         if (lock.holder() > 0) holder = " (process " + std::to_string(lock.holder()) + ")";
         std::fprintf(stderr, "kelvoran: the data in %s is in use by another kelvoran%s\n", directory.c_str(),

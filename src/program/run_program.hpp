@@ -6,6 +6,7 @@
 
 #include "core/program_context.hpp"
 #include "files/data_lock.hpp"
+#include "program/data_location.hpp"
 
 namespace kelvoran {
 
@@ -17,7 +18,7 @@ class HostFiles;
 // holds the directory: the refusal is then on standard error and no file was
 // changed. Where the directory cannot be locked the program runs unlocked and
 // leaves temporary files alone, since another may be writing them.
-std::optional<DataLock> claimDataDirectory(HostFiles& files);
+std::optional<DataLock> claimDataDirectory(HostFiles& files, const DataLocation& data);
 
 // Runs the whole program: welcome, directory, main menu; returns the exit status.
 int runProgram(ProgramContext& program);

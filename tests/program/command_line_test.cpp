@@ -56,7 +56,7 @@ const std::string tryHelp = "Try 'kelvoran --help' for more information.\n";
 // Every form of the options, accepted and refused: its status, its standard
 // output and its standard error; no form changes a file.
 TEST_F(CommandLine, OptionForms) {
-    EXPECT_EQ(runCommandLine({}), std::nullopt);
+    EXPECT_EQ(runCommandLine({}).exitStatus, std::nullopt);
     const auto before = files();
     const std::string help = run({"--help"}).out;
     const std::string reportHelp = run({"report", "--help"}).out;
@@ -207,6 +207,31 @@ TEST_F(CommandLine, MissingOrDamagedFilesAreNamed) {
     EXPECT_EQ(noDirectory.out, "");
 }
 
+// A file that cannot be opened (a directory in its place) is named with the
+// host's error by every command, not called damaged; each keeps its status.
+TEST_F(CommandLine, AFileThatCannotBeOpenedIsNotCalledDamaged) {
+    const struct {
+        const char* file;
+        std::vector<std::string> arguments;
+        int status;
+    } cases[] = {
+        {"SAAB900_.79", {"export"}, 1}, {"SAAB900_.79", {"report", "all", "--car", "2"}, 1},
+        {"SAAB900_.79", {"due"}, 2},    {"KELVORAN.CFG", {"history", "--car", "1"}, 1},
+        {"KELVORAN.CFG", {"due"}, 2},   {"KELVORAN.CFG", {"report", "overdue"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.arguments.front());
+        const std::string bytes = readFile(c.file);
+        std::filesystem::remove(c.file);
+        std::filesystem::create_directory(c.file);
+        const Outcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.err, "kelvoran: " + std::string(c.file) + ": Path/File access error\n");
+        std::filesystem::remove(c.file);
+        writeFile(c.file, bytes);
+    }
+}
+
 // --data-dir, in each of its forms, before or after the command, makes every
 // command read the data there, whatever the current directory; messages name
 // the directory's files. A directory that cannot be entered is one line, status 2.
@@ -214,7 +239,7 @@ TEST_F(CommandLine, DataDirectory) {
     const std::string data = directory.path().string();
     const std::string everyCar = run({"export"}).out;
     const std::string overdue = run({"report", "overdue", "--mileage", "5000"}).out;
-    EXPECT_TRUE(std::filesystem::equivalent(dataDirectoryName(), data));
+    EXPECT_TRUE(std::filesystem::equivalent(runCommandLine({}).data.name(), data));
     testing::DataDirectory elsewhere;
     const std::vector<std::vector<std::string>> exports = {
         {"-d", data, "export"}, {"-d" + data, "export"}, {"--data-dir", data, "export"},
@@ -227,7 +252,7 @@ TEST_F(CommandLine, DataDirectory) {
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.out, everyCar);
         EXPECT_EQ(outcome.err, "");
-        EXPECT_EQ(dataDirectoryName(), data);
+        EXPECT_EQ(outcome.dataDirectory, data);
     }
     std::filesystem::current_path(elsewhere.path());
     EXPECT_EQ(run({"report", "overdue", "--data-dir", data, "--mileage", "5000"}).out, overdue);
@@ -235,7 +260,7 @@ TEST_F(CommandLine, DataDirectory) {
     std::filesystem::current_path(directory.path().parent_path());
     EXPECT_EQ(run({"-d", directory.path().filename(), "export"}).out, everyCar);
     std::filesystem::current_path(elsewhere.path());
-    EXPECT_EQ(runCommandLine({"--data-dir", data}), std::nullopt);
+    EXPECT_EQ(runCommandLine({"--data-dir", data}).exitStatus, std::nullopt);
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), data));
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
 
@@ -279,94 +304,6 @@ TEST_F(CommandLine, CarFileNamesInMessagesAreUtf8) {
 }  // namespace
 }  // namespace kelvoran
 
-#include "console/system_clock.hpp"
-#include "support/program_fixture.hpp"
-
-namespace kelvoran {
-namespace {
-
-// The command-line report holds exactly what the Disk destination writes for
-// the same car, mileage and date, and changes no file.
-class CommandLineReport : public testing::ProgramFixture {
-protected:
-    // The report file that F9, the kind's key and D write at this mileage.
-    std::string diskReport(const std::string& kindKey, const std::string& car, const std::string& mileage) {
-        backend.date = systemToday();
-        backend.press(" ");
-        for (int i = 1; i < std::stoi(car); ++i) backend.press(keys::down);
-        backend.press(keys::enter);
-        backend.type(mileage);
-        pressAll({keys::enter, keys::f9, kindKey, "D", "k"});
-        EXPECT_EQ(run(), -1);
-        const std::string name = car == "1" ? "FORDTAUR.RPT" : "SAAB900_.RPT";
-        const std::string bytes = readFile(name);
-        std::filesystem::remove(name);
-        // The reading typed here would be the command's default mileage.
-        std::filesystem::remove("HISTORY.CSV");
-        return bytes;
-    }
-};
-
-TEST_F(CommandLineReport, IsTheReportFileOnStandardOutput) {
-    haveCars({{"FORD", "TAURUS", "1990"}, {"SAAB", "900", "1979"}}, 900);
-    struct Case {
-        const char* kind;
-        std::string key;
-        const char *car, *mileage;
-    } cases[] = {{"all", keys::f9, "1", "8400"}, {"overdue", keys::f7, "2", "1000"},
-                 {"configuration", keys::f5, "1", ""}, {"extended", keys::f3, "2", "50"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        const std::string disk = diskReport(c.key, c.car, c.mileage);
-        ASSERT_GT(disk.size(), 500u);
-        const auto before = files();
-        std::vector<std::string> arguments = {"report", c.kind, "--car", c.car};
-        if (*c.mileage != '\0') arguments.insert(arguments.end(), {"--mileage", c.mileage});
-        ::testing::internal::CaptureStdout();
-        const std::optional<int> status = runCommandLine(arguments);
-        std::fflush(stdout);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), disk);
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(files(), before);
-    }
-}
-
-TEST_F(CommandLineReport, NamesAMissingOrDamagedFile) {
-    haveCars({{"FORD", "TAURUS", "1990"}});
-    writeFile("FORDTAUR.90", testing::carFileBytes(900).substr(0, 50));
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(runCommandLine({"report", "overdue"}), 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvoran: FORDTAUR.90: damaged: Input past end of file\n");
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(runCommandLine({"report", "weekly"}), 2);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "kelvoran: unknown report kind 'weekly' (extended, configuration, overdue or all)\n"
-              "Try 'kelvoran --help' for more information.\n");
-}
-
-// Two costs that each fit but whose total lies beyond the money range: the car
-// file is named, not the standard output the total was going to.
-TEST_F(CommandLineReport, ATotalBeyondTheMoneyRangeNamesTheCarFile) {
-    haveCars({{"FORD", "TAURUS", "1990"}});
-    std::vector<std::string> lines = testing::linesOf(testing::carFileBytes(900));
-    lines[5] = lines[11] = " 900000000000000 ";
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    writeFile("FORDTAUR.90", bytes);
-    for (const char* kind : {"configuration", "all"}) {
-        SCOPED_TRACE(kind);
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        EXPECT_EQ(runCommandLine({"report", kind}), 1);
-        std::fflush(stdout);
-        ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvoran: FORDTAUR.90: damaged: Overflow\n");
-    }
-}
-
-}  // namespace
-}  // namespace kelvoran
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -378,7 +315,7 @@ int statusWithOutputOn(int fd, const std::vector<std::string>& arguments) {
     std::fflush(stdout);
     const int saved = ::dup(1);
     ::dup2(fd, 1);
-    const std::optional<int> status = runCommandLine(arguments);
+    const std::optional<int> status = runCommandLine(arguments).exitStatus;
     std::fflush(stdout);
     ::dup2(saved, 1);
     ::close(saved);

@@ -21,7 +21,7 @@ protected:
 
 // Only the program's own temporary names go: six letters or digits after the prefix.
 TEST_F(DataClaim, AloneItRemovesTheTemporaryFilesAKilledRunLeft) {
-    const auto lock = claimDataDirectory(systemHostFiles());
+    const auto lock = claimDataDirectory(systemHostFiles(), DataLocation());
     ASSERT_TRUE(lock);
     EXPECT_EQ(lock->outcome(), DataLock::Outcome::held);
     EXPECT_EQ(files(), (std::vector<std::string>{".kelvoran-dir123", ".kelvoran-long1234", "FORDTAUR.90", "KELVORAN.CFG",
@@ -33,7 +33,7 @@ TEST_F(DataClaim, BesideAnotherItIsRefusedOnStandardErrorAndTouchesNothing) {
     const auto before = files();
     const DataLock other;
     ::testing::internal::CaptureStderr();
-    const auto lock = claimDataDirectory(systemHostFiles());
+    const auto lock = claimDataDirectory(systemHostFiles(), DataLocation());
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(lock);
     EXPECT_EQ(said, "kelvoran: the data in " + std::filesystem::canonical(directory.path()).string() + " is in use by another kelvoran (process " +

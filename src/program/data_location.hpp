@@ -1,0 +1,27 @@
+// Where the data files are, as the command line gave it: what a message names
+// the directory and its files by. The process has entered the directory by
+// then, so the files themselves are opened by their own names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvoran {
+
+class DataLocation {
+public:
+    DataLocation() = default;  // the current directory
+    explicit DataLocation(std::string given) : given_(std::move(given)) {}
+
+    // The directory: as given with --data-dir, or the current directory's path.
+    std::string name() const;
+    // A data file's name (code page 437) in UTF-8: in the data directory when
+    // one was given ("cars/FORDTAUR.90"), as it is otherwise.
+    std::string fileName(std::string_view name) const;
+
+private:
+    std::optional<std::string> given_;
+};
+
+}  // namespace kelvoran

@@ -1,0 +1,69 @@
+// kelvoran due: what it lists at the latest reading, and the exit status a
+// script relies on (1 says an item is overdue, so every trouble is 2).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/cars_with_history.hpp"
+
+namespace kelvoran {
+namespace {
+
+using testing::writeFile;
+
+class Due : public testing::CarsWithHistory {};
+
+TEST_F(Due, ListsWhatIsDueAtTheLatestReading) {
+    // The Ford at 9000: 8100 miles since every service, so every item of 7500
+    // miles or less is overdue. The Saab at 1600: its coolant check (250) is
+    // due in 150.
+    const testing::Outcome ford = run({"due", "--car", "1"});
+    EXPECT_EQ(ford.status, 1);
+    // The car file, not the history, holds the last services: the oil change is due too.
+    EXPECT_EQ(ford.out,
+              "FORD TAURUS 1990, item 4, Power Steering: -600 miles to go\n"
+              "FORD TAURUS 1990, item 6, Engine Oil/Filter: -600 miles to go\n"
+              "FORD TAURUS 1990, item 8, Transaxle check: -600 miles to go\n"
+              "FORD TAURUS 1990, item 10, Engine Coolant check: -7850 miles to go\n"
+              "FORD TAURUS 1990, item 12, Chassis Lubrication: -600 miles to go\n"
+              "FORD TAURUS 1990, item 13, Rotate Tires: -600 miles to go\n"
+              "FORD TAURUS 1990, item 14, Brake fluid: -600 miles to go\n"
+              "7 items overdue.\n");
+    const testing::Outcome saab = run({"due", "--car", "2", "--within", "200"});
+    EXPECT_EQ(saab.status, 0);
+    EXPECT_EQ(saab.out, "SAAB 900_ 1979, item 10, Engine Coolant check: 150 miles to go\n0 items overdue, 1 due within 200 miles.\n");
+    EXPECT_EQ(run({"due", "--car", "2"}).out, "Nothing is overdue.\n");
+}
+
+TEST_F(Due, ExitStatuses) {
+    testing::expectStatuses({
+        {{"due"}, 1, ""},
+        {{"due", "--car", "2"}, 0, ""},
+        {{"due", "--car", "3"}, 2, "kelvoran: there is no car 3 in the directory (it lists 2)\n"},
+        {{"due", "--within"}, 2, "Usage"},
+        {{"due", "--within", "many"}, 2, "Usage"},
+        {{"due", "--within", "-5"}, 2, "kelvoran: --within takes a number of miles, 0 or more\n"},
+        {{"due", "--soon"}, 2, "Usage"},
+    });
+}
+
+TEST_F(Due, AMissingOrDamagedFileIsNamedWithStatus2) {
+    std::filesystem::remove("SAAB900_.79");
+    const testing::Outcome missing = run({"due"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "kelvoran: SAAB900_.79: not found\n");
+    writeFile("HISTORY.CSV", "Date,Fuel\r\n");
+    // due keeps 1 for an overdue item.
+    const testing::Outcome damaged = run({"due", "--car", "1"});
+    EXPECT_EQ(damaged.status, 2);
+    EXPECT_EQ(damaged.err, "kelvoran: HISTORY.CSV: damaged: its first line is not the header\n");
+    std::filesystem::remove("HISTORY.CSV");
+    // No history: the last known mileage.
+    EXPECT_EQ(run({"due", "--car", "1"}).status, 0);
+    EXPECT_EQ(testing::files(), (std::vector<std::string>{"FORDTAUR.90", "KELVORAN.CFG"}));  // none written
+}
+
+}  // namespace
+}  // namespace kelvoran
