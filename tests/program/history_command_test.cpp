@@ -109,12 +109,15 @@ TEST_F(HistoryCommands, AMissingOrDamagedFileIsNamedWithStatus2) {
     const Outcome missing = run({"due"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "kelvoran: SAAB900_.79: not found\n");
-    writeFile("HISTORY.CSV", "Date,Fuel\r\n");
-    // due keeps 1 for an overdue item; history says 1 as the other commands do.
-    for (const auto& [arguments, status] : {std::pair<std::vector<std::string>, int>{{"due", "--car", "1"}, 2}, {{"history"}, 1}}) {
-        const Outcome damaged = run(arguments);
-        EXPECT_EQ(damaged.status, status);
-        EXPECT_EQ(damaged.err, "kelvoran: HISTORY.CSV: damaged: its first line is not the header\n");
+    // Another program's file, an empty first line, a long one of junk: none is a history.
+    for (const std::string& other : {std::string("Date,Fuel\r\n"), "\r\n" + header, std::string(16 * 1024 + 1, 'x') + "\r\n"}) {
+        writeFile("HISTORY.CSV", other);
+        // due keeps 1 for an overdue item; history says 1 as the other commands do.
+        for (const auto& [arguments, status] : {std::pair<std::vector<std::string>, int>{{"due", "--car", "1"}, 2}, {{"history"}, 1}}) {
+            const Outcome damaged = run(arguments);
+            EXPECT_EQ(damaged.status, status) << other.size();
+            EXPECT_EQ(damaged.err, "kelvoran: HISTORY.CSV: damaged: its first line is not the header\n") << other.size();
+        }
     }
     std::filesystem::remove("HISTORY.CSV");
     // No history: the last known mileage, and an empty history.
