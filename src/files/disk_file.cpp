@@ -9,9 +9,6 @@ namespace {
 constexpr char endOfFile = 26;
 // Buffered bytes beyond this are handed on before the close.
 constexpr std::size_t flushThreshold = 64 * 1024;
-// The longest text one item may hold; a longer one is a damaged file.
-constexpr std::size_t maxItemBytes = 32767;
-
 }  // namespace
 
 DiskWriter::DiskWriter(HostFiles& files, const std::string& name) : files_(files) {
@@ -74,7 +71,7 @@ std::string DiskReader::readItem(bool number) {
     if (!number && input_[position_] == '"') {
         const std::size_t start = ++position_;
         while (!atEnd() && input_[position_] != '"') {
-            if (++position_ - start > maxItemBytes) raiseError(err::overflow);
+            if (++position_ - start > longestItemBytes) raiseError(err::overflow);
         }
         item.assign(input_, start, position_ - start);
         if (!atEnd()) {
@@ -94,7 +91,7 @@ std::string DiskReader::readItem(bool number) {
                 break;
             }
             if (dropped(c)) continue;
-            if (++kept > maxItemBytes) raiseError(err::overflow);
+            if (++kept > longestItemBytes) raiseError(err::overflow);
         }
         if (kept == position_ - start) {
             item.assign(input_, start, kept);

@@ -1,6 +1,7 @@
 // Disk files of the current directory as channel targets.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ private:
     std::string pending_;
     int failure_ = 0;  // the error number of a write that failed
 };
+
+// The longest item a data file holds, in bytes: a longer one is an overflow.
+inline constexpr std::size_t longestItemBytes = 32767;
 
 // The whole file, read at the opening, taken apart item by item.
 class DiskReader final : public ChannelTarget {

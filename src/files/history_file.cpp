@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "errors/errors.hpp"
+#include "files/disk_file.hpp"
 #include "files/host_files.hpp"
 #include "text/csv.hpp"
 
@@ -15,9 +16,19 @@ namespace kelvoran {
 namespace {
 
 constexpr std::size_t columnCount = 12;
-// A longer line is no record of ours; it is skipped without being held whole.
-constexpr std::size_t longestLine = 16 * 1024;
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// A text of code page 437 in UTF-8 and quoted: each character is at most
+// three bytes (a quote doubled is two).
+constexpr std::size_t longestField(std::size_t characters) { return 3 * characters + 2; }
+// The longest line this program writes, so that its readers take every record
+// it appends: make, model, year, part name, date and place at the data files'
+// longest item; the car file's name (8.3); the moment as isoDateTime's buffer
+// holds it; the event; the item; a 32-bit mileage; a cost of 64-bit units
+// (-922337203685477.5808); the commas and the CR LF. Some 576 KiB: a longer
+// line is no record of ours and is skipped without being held whole.
+constexpr std::size_t longestLine = 6 * longestField(longestItemBytes) + longestField(12) + 31 +
+                                    historyEvent::odometer.size() + 2 + 11 + 21 + (columnCount - 1) + 2;
 
 char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -32,16 +43,58 @@ bool sameName(std::string_view a, std::string_view b) {
     throw HistoryError(name, errorMessage(errorNumberForErrno(errnoValue, action)));
 }
 
-// The first line is the header; a header cut short by a kill while the file
-// was created is taken as one, so that the records after it still count.
-bool isHeader(std::string_view line) {
-    if (line.starts_with(byteOrderMark)) line.remove_prefix(byteOrderMark.size());
-    return line == historyHeader || (!line.empty() && historyHeader.starts_with(line));
-}
-
 [[noreturn]] void raiseNotHistory(const std::string& name) {
     throw HistoryError(name, "damaged: its first line is not the header");
 }
+
+// Whether a file is a history, decided on its first line alone, for the
+// readers and the appender alike: that line is the header, after a
+// byte-order mark a spreadsheet may have put there, or the header cut short
+// by a kill while the file was made (ended by the next append). An empty
+// file is a history without records. Anything else is not, however long it
+// runs: no more than the header's bytes are looked at.
+class HistoryStart {
+public:
+    // Takes the first line's bytes from the block; once the line is known to
+    // be the header, returns what follows it in the block.
+    std::string_view feed(std::string_view block) {
+        if (decided_) return block;
+        const std::size_t end = block.find('\n');
+        const std::string_view part = block.substr(0, end);
+        if (line_.size() + part.size() > room) {
+            decide(false);  // longer than any header
+            return {};
+        }
+        line_.append(part);
+        if (end == std::string_view::npos) return {};
+        decide(isHeader(line_));
+        return block.substr(end + 1);
+    }
+    // At the file's end.
+    void finish() {
+        if (!decided_) decide(line_.empty() || isHeader(line_));
+    }
+    bool decided() const { return decided_; }
+    bool isHistory() const { return history_; }
+
+private:
+    // The header with its mark and its CR LF, and a CR left by a cut between them.
+    static constexpr std::size_t room = byteOrderMark.size() + historyHeader.size() + 2;
+
+    static bool isHeader(std::string_view line) {
+        if (line.starts_with(byteOrderMark)) line.remove_prefix(byteOrderMark.size());
+        while (line.ends_with('\r')) line.remove_suffix(1);
+        return !line.empty() && historyHeader.starts_with(line);
+    }
+    void decide(bool history) {
+        decided_ = true;
+        history_ = history;
+    }
+
+    std::string line_;
+    bool decided_ = false;
+    bool history_ = false;
+};
 
 // Splits the blocks into lines; a last line without its LF is cut and dropped.
 class LineSplitter {
@@ -101,6 +154,8 @@ std::vector<std::string> HistoryRecord::fields() const {
 
 std::optional<HistoryRecord> HistoryRecord::fromFields(std::vector<std::string>&& f) {
     if (f.size() != columnCount || !isCost(f[11])) return std::nullopt;
+    // A service always has its cost: without one its line was cut after the last comma.
+    if (f[11].empty() && f[5] == historyEvent::service) return std::nullopt;
     return HistoryRecord{std::move(f[0]), std::move(f[1]), std::move(f[2]),  std::move(f[3]),
                          std::move(f[4]), std::move(f[5]), std::move(f[6]),  std::move(f[7]),
                          std::move(f[8]), std::move(f[9]), std::move(f[10]), std::move(f[11])};
@@ -138,17 +193,14 @@ void appendHistory(HostFiles& files, const std::vector<HistoryRecord>& records) 
     if (records.empty()) return;
     const std::string name = historyFileIn(files);
     // Only the first line is looked at: the cost of an append does not grow with the file.
-    std::string first;
-    bool ended = false;
+    HistoryStart start;
     const int readError = files.readBlocks(name, [&](std::string_view block) {
-        const std::size_t end = block.find('\n');
-        first.append(block.substr(0, end));
-        ended = end != std::string_view::npos;
-        return !ended && first.size() <= longestLine;
+        start.feed(block);
+        return !start.decided();
     });
     if (readError != 0 && readError != ENOENT) raiseHistoryError(name, readError, FileAction::reading);
-    if (first.ends_with('\r')) first.pop_back();
-    if (!first.empty() && !isHeader(first)) raiseNotHistory(name);
+    start.finish();
+    if (!start.isHistory()) raiseNotHistory(name);
     std::string bytes;
     for (const HistoryRecord& record : records) bytes += historyLine(record);
     const std::string header = std::string(historyHeader) + "\r\n";
@@ -164,14 +216,8 @@ std::vector<std::string> recordTexts(std::string_view event, std::string_view ca
 
 bool readHistory(HostFiles& files, const HistoryVisit& visit, std::vector<std::string> mustHold) {
     const std::string name = historyFileIn(files);
-    bool firstLine = true;
-    bool history = true;
+    HistoryStart start;
     LineSplitter lines([&](std::string_view line) {
-        if (firstLine) {
-            firstLine = false;
-            history = isHeader(line);
-            return;
-        }
         for (const std::string& text : mustHold)
             if (line.find(text) == std::string_view::npos) return;
         std::optional<std::vector<std::string>> fields = csvFields(line);
@@ -180,12 +226,15 @@ bool readHistory(HostFiles& files, const HistoryVisit& visit, std::vector<std::s
             visit(*record, line);
     });
     const int error = files.readBlocks(name, [&](std::string_view block) {
+        block = start.feed(block);
+        if (start.decided() && !start.isHistory()) return false;
         lines.feed(block);
-        return history;
+        return true;
     });
     if (error == ENOENT) return false;
     if (error != 0) raiseHistoryError(name, error, FileAction::reading);
-    if (!history) raiseNotHistory(name);
+    start.finish();
+    if (!start.isHistory()) raiseNotHistory(name);
     return true;
 }
 

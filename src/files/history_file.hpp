@@ -43,7 +43,8 @@ struct HistoryRecord {
 
     std::vector<std::string> fields() const;
     // None unless there are exactly as many fields as columns and the cost
-    // that ends the record is whole (empty or with its four decimals).
+    // that ends the record is whole (with its four decimals, or empty for
+    // an event other than a service).
     static std::optional<HistoryRecord> fromFields(std::vector<std::string>&& fields);
     // The mileage as a number; none when it is empty or not a 32-bit one.
     std::optional<std::int32_t> mileageValue() const;
@@ -70,15 +71,18 @@ std::string isoDateTime(const Date& date, double secondsOfDay);
 std::string historyFileIn(HostFiles& files);
 
 // The records in one write, then a sync; the file is created with its header.
-// A file whose first line is not the header is not this program's history and
-// is left as it is: HistoryError, as for a failed write.
+// A write or sync that fails leaves the file as it was, so that the records
+// can be sent again whole: HistoryError. A file that is not a history (as
+// readHistory decides) is left as it is: HistoryError, as for a failed write.
 void appendHistory(HostFiles& files, const std::vector<HistoryRecord>& records);
 
 // Each record of the history in file order, with its line (without the line
 // end). Lines with the wrong number of fields, or cut short (a quote left
-// open, a cost without its decimals, no line end), are no records and are
-// skipped. False when there is no history; HistoryError when it cannot
-// be read or is not a history.
+// open, a cost without its decimals, no line end), or longer than any line
+// this program writes, are no records and are skipped. False when there is
+// no history; HistoryError when it cannot be read or is not a history: its
+// first line is neither the header nor the header cut short (an empty file
+// is a history without records).
 // Lines that do not hold every text of mustHold are passed over unparsed: a
 // shortcut for a reader that wants only some records, which the visit must
 // still check (a text the file holds quoted can differ from its raw line).

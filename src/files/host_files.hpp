@@ -61,7 +61,8 @@ public:
     // Appends whole records to a line file in one write, then syncs it. A new
     // or empty file gets firstLine before them; a last line left without its
     // LF (a write cut short) is ended first, so that it stays a line of its
-    // own. A file that is not a regular one (a FIFO, a directory, a link to
+    // own. A write or sync that fails takes the file back to its length
+    // before. A file that is not a regular one (a FIFO, a directory, a link to
     // either) is refused as readFile refuses it; a link to a file is followed.
     virtual int appendRecords(const std::string& name, std::string_view firstLine, std::string_view records) = 0;
     // The content of a regular file (links followed) handed to consume block by

@@ -262,11 +262,16 @@ int SystemFiles::appendRecords(const std::string& name, std::string_view firstLi
     } else if (error == 0 && ::pread(fd, &last, 1, status.st_size - 1) != 1) {
         error = errno != 0 ? errno : EIO;
     } else if (last != '\n') {
-        bytes = "\r\n";
+        bytes = last == '\r' ? "\n" : "\r\n";
     }
     bytes += records;
-    if (error == 0) error = write(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (error == 0) {
+        error = write(fd, bytes);
+        if (error == 0 && ::fsync(fd) != 0) error = errno;
+        // What a failed write left (records before the cut, whole or not)
+        // goes, so that sending them again puts each in once.
+        if (error != 0 && ::ftruncate(fd, status.st_size) == 0) ::fsync(fd);
+    }
     if (::close(fd) != 0 && error == 0) error = errno;
     return error;
 }

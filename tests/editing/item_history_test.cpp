@@ -3,6 +3,7 @@
 // selection drawn as it was afterwards, its hint on row 25 while it runs.
 #include <gtest/gtest.h>
 
+#include "files/disk_file.hpp"
 #include "support/program_fixture.hpp"
 
 namespace kelvoran {
@@ -83,6 +84,22 @@ TEST_F(ItemHistory, MoreThanAScreenScrolls) {
     EXPECT_EQ(shownRow(1, 23), rowWith({{29, "Services 24 to 40 of 40"}}));
     EXPECT_EQ(row(6).substr(42, 7), "Shop 17");
     EXPECT_EQ(row(23), rowWith({{29, "Services 23 to 39 of 40"}}));
+}
+
+TEST_F(ItemHistory, AServiceOfAnItemWithTheLongestPartNameIsShown) {
+    // The longest part name a car file holds, in glyphs of three bytes in the history.
+    const std::string partName(longestItemBytes, '\xCD');
+    writeFile(testing::carFile, carFileWith({{lineOf(6, 0), partName}}));
+    pressAll({keys::f5, keys::down, keys::down, keys::down, keys::down, keys::down, keys::enter});
+    backend.type("1400");
+    pressAll({keys::enter, keys::enter});
+    backend.type("Joe's");
+    pressAll({keys::enter, keys::escape});  // the car file saved, the service recorded
+    openOilChange();
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(row(3), rowWith({{1, ("Item 6: " + partName).substr(0, 80)}}));
+    EXPECT_EQ(row(6), rowWith({{12, "03-05-1990"}, {27, "1400"}, {43, "Joe's"}, {68, "$0.00"}}));
+    EXPECT_EQ(row(12), rowWith({}));
 }
 
 TEST_F(ItemHistory, EscapeOrEnterGoesBackToTheSelectionAsItWas) {

@@ -1,16 +1,21 @@
 // The history file: created with its header, records appended whole and
-// never rewritten, a record cut short skipped and appended past, and a file
-// that is not a history left as it is.
+// never rewritten, a record cut short skipped and appended past, an append
+// cut short taken back, the longest record read back, and a file that is not
+// a history left as it is.
 #include "files/history_file.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 
+#include "files/disk_file.hpp"
 #include "support/data_directory.hpp"
 #include "support/fake_host_files.hpp"
+#include "text/cp437.hpp"
 
 namespace kelvoran {
 namespace {
@@ -58,8 +63,9 @@ TEST_F(HistoryFile, ACutLastRecordIsSkippedAndTheNextAppendEndsItsLine) {
     appendHistory(files, {oilChange("35000")});
     const std::string whole = readFile("HISTORY.CSV");
     const std::string second = historyLine(oilChange("42000", "Joe's, Main St"));
-    // Cut inside a quoted field, and cut in the last field: neither is a record.
-    for (const std::size_t cut : {second.find("Main"), second.size() - 4}) {
+    // Cut inside a quoted field, in the last field, and just before it (a
+    // service has its cost): none is a record.
+    for (const std::size_t cut : {second.find("Main"), second.size() - 4, second.size() - 9}) {
         writeFile("HISTORY.CSV", whole + second.substr(0, cut));
         EXPECT_EQ(everyRecord(files), std::vector<HistoryRecord>{oilChange("35000")}) << cut;
         appendHistory(files, {oilChange("50000")});
@@ -80,15 +86,102 @@ TEST_F(HistoryFile, RecordsWithTheWrongFieldCountAreSkipped) {
 }
 
 TEST_F(HistoryFile, AFileThatIsNotAHistoryIsLeftAsItIs) {
-    const std::string other = "Date,Fuel\r\n12-25-2026,40\r\n";
-    writeFile("HISTORY.CSV", other);
-    EXPECT_THROW(everyRecord(files), HistoryError);
-    EXPECT_THROW(appendHistory(files, {oilChange("1")}), HistoryError);
-    EXPECT_EQ(readFile("HISTORY.CSV"), other);
+    // Readers and the appender alike: the same error, and nothing written.
+    const auto expectRefused = [&](const std::string& what) {
+        for (const bool appending : {false, true}) {
+            try {
+                appending ? appendHistory(files, {oilChange("1")}) : void(everyRecord(files));
+                ADD_FAILURE() << what << (appending ? ": appended to" : ": read as a history");
+            } catch (const HistoryError& error) {
+                EXPECT_STREQ(error.what(), "HISTORY.CSV: damaged: its first line is not the header") << what;
+            }
+        }
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } others[] = {
+        {"another program's file", "Date,Fuel\r\n12-25-2026,40\r\n"},
+        {"an empty first line", "\r\n" + header + historyLine(oilChange("1"))},
+        {"a long first line", std::string(16 * 1024 + 1, 'x') + "\r\n"},
+        {"a long first line without its end", std::string(16 * 1024 + 1, 'x')},
+    };
+    for (const auto& other : others) {
+        writeFile("HISTORY.CSV", other.bytes);
+        expectRefused(other.what);
+        EXPECT_EQ(readFile("HISTORY.CSV"), other.bytes) << other.what;
+    }
+    // 100 MB of NUL bytes, as a hole: decided on its first bytes, and left a hole.
+    writeFile("HISTORY.CSV", "");
+    std::filesystem::resize_file("HISTORY.CSV", 100 << 20);
+    expectRefused("NUL bytes");
+    struct stat status {};
+    ASSERT_EQ(::stat("HISTORY.CSV", &status), 0);
+    EXPECT_EQ(status.st_size, 100 << 20);
+    EXPECT_EQ(status.st_blocks, 0);
     // A header cut short while the file was made is a header: the records after it count.
-    writeFile("HISTORY.CSV", header.substr(0, 20));
+    for (const std::size_t cut : {std::size_t{1}, std::size_t{20}, historyHeader.size() + 1}) {
+        writeFile("HISTORY.CSV", header.substr(0, cut));
+        appendHistory(files, {oilChange("1")});
+        EXPECT_EQ(everyRecord(files), std::vector<HistoryRecord>{oilChange("1")}) << cut;
+    }
+    // An empty file is a history with no records yet.
+    writeFile("HISTORY.CSV", "");
+    EXPECT_TRUE(everyRecord(files).empty());
     appendHistory(files, {oilChange("1")});
-    EXPECT_EQ(everyRecord(files), std::vector<HistoryRecord>{oilChange("1")});
+    EXPECT_EQ(readFile("HISTORY.CSV"), header + historyLine(oilChange("1")));
+}
+
+// The file size limit of `ulimit -f`: a write past it is cut short there,
+// and fails (EFBIG) as the program ignores SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::size_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit cut = previous_;
+        cut.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &cut), 0);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*handler_)(int);
+};
+
+TEST_F(HistoryFile, AnAppendCutShortIsTakenBackAndEveryRecordIsInOnceWhenItIsSentAgain) {
+    appendHistory(files, {oilChange("35000")});
+    const std::string before = readFile("HISTORY.CSV");
+    const std::vector<HistoryRecord> waiting = {oilChange("42000"), oilChange("50000")};
+    const std::string second = historyLine(waiting[1]);
+    // Within the second record, and just after its last comma: the first is in whole.
+    for (const std::size_t cut : {second.find("Engine"), second.size() - 9}) {
+        writeFile("HISTORY.CSV", before);
+        {
+            const FileSizeLimit limit(before.size() + historyLine(waiting[0]).size() + cut);
+            EXPECT_THROW(appendHistory(files, waiting), HistoryError) << cut;
+        }
+        EXPECT_EQ(readFile("HISTORY.CSV"), before) << cut;
+        appendHistory(files, waiting);  // as the program sends what waits
+        EXPECT_EQ(everyRecord(files), (std::vector<HistoryRecord>{oilChange("35000"), oilChange("42000"), oilChange("50000")}))
+            << cut;
+    }
+}
+
+TEST_F(HistoryFile, TheLongestRecordIsReadBack) {
+    // Every text the data files give at their longest item, in glyphs of
+    // three bytes and with a quote to double; every number at its longest.
+    const std::string text = cp437ToUtf8(std::string(longestItemBytes - 1, '\xCD') + "\"");
+    const HistoryRecord longest{"9999-12-31T23:59:59", cp437ToUtf8("\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD.\xCD\xCD"),
+                                text, text, text, "service", "17", text, "-2147483648", text, text,
+                                "-922337203685477.5808"};
+    appendHistory(files, {longest, oilChange("1")});
+    EXPECT_EQ(everyRecord(files), (std::vector<HistoryRecord>{longest, oilChange("1")}));
 }
 
 TEST_F(HistoryFile, WhatCannotBeWrittenOrReadIsAHistoryError) {

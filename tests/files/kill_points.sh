@@ -4,10 +4,12 @@
 # recorded work before an end by a signal or Break, and the append to the
 # history: before its write and before its sync) and checks that every data
 # file then holds its old or its new content, whole, that the history holds the
-# first of the records a whole run appends and reads back, that every car
-# the directory lists still has its file, and that the next start removes the
-# temporary files and runs normally. Ends with the count of kill points reached
-# and of those that left bad data.
+# first of the records a whole run appends, reads whole (every line but the cut
+# one laid out is a record), holds no record twice and no service its car
+# file lacks, that every car the directory lists still has its file, and that
+# the next start removes the temporary files and runs normally. A kill point
+# counts only when the trace shows the program ended by the injected SIGKILL.
+# Ends with the count of kill points reached and of those that left bad data.
 # Usage: kill_points.sh <kelvoran>
 set -u
 
@@ -48,6 +50,7 @@ program_pid() {
 }
 wait_row() { wait_for_row_text run "$1" 20 || { fail "$scenario: '$1' did not show"; screen_text run; }; }
 
+cut_record="2026-01-02T08:00:00,FORDTAUR.90,FORD,TAURUS,1990,serv"
 # A data directory with one car, or none for the first run.
 lay_out() {
     rm -rf "$work/data" "$work/store" && mkdir "$work/data" "$work/store"
@@ -56,7 +59,7 @@ lay_out() {
     # A history whose last record a kill cut short: the appends read its end and go past it.
     printf '%s\r\n%s\r\n%s' "Recorded,Car file,Make,Model,Year,Event,Item,Part name,Mileage,Date,Place,Cost" \
         "2026-01-01T08:00:00,FORDTAUR.90,FORD,TAURUS,1990,odometer,,,900,01-01-2026,," \
-        "2026-01-02T08:00:00,FORDTAUR.90,FORD,TAURUS,1990,serv" >"$work/data/HISTORY.CSV"
+        "$cut_record" >"$work/data/HISTORY.CSV"
     # Numbers without the blanks this program writes around them: every save changes the bytes.
     for i in $(seq 17); do printf 'Item %d\r\n7500\r\n\r\n900\r\n\r\n0\r\n' "$i"; done >"$work/data/FORDTAUR.90"
     if [ "$1" = delete_second ]; then
@@ -78,12 +81,13 @@ run_scenario() {
         # call@FILE:N: the Nth call on that file only (strace -P).
         local call=${kill%%:*} only=""
         case $call in *@*) only="-P $work/data/${call#*@}"; call=${call%%@*} ;; esac
-        printf '#!/bin/sh\nexec strace -f -o /dev/null %s -e trace=%s -e inject=%s:signal=SIGKILL:when=%s "%s"\n' \
-            "$only" "$call" "$call" "${kill#*:}" "$program" >"$launcher"
+        printf '#!/bin/sh\nexec strace -f -o "%s" %s -e trace=%s -e inject=%s:signal=SIGKILL:when=%s "%s"\n' \
+            "$work/trace" "$only" "$call" "$call" "${kill#*:}" "$program" >"$launcher"
     else
         printf '#!/bin/sh\nexec "%s"\n' "$program" >"$launcher"
     fi
     chmod +x "$launcher"
+    rm -f "$work/trace"
     tm kill-session -t run 2>/dev/null
     start_in_shell run 80 25 "$launcher" "$work/data"
     wait_row "<<< Press any key to continue >>>"
@@ -117,6 +121,33 @@ history_is_a_beginning() {
     return 1
 }
 
+# The history reads whole: every line but its header and the cut record laid
+# out is a record its readers take, and none is in it twice. Each service in
+# it is in its car file (saved before the service is appended): the last
+# service of an item is that item's date, mileage and place.
+history_is_sound() {
+    local file="$work/data/HISTORY.CSV" records lines twice car event item mileage date place key got
+    [ -e "$file" ] || return 0
+    records=$(cd "$work/data" && "$program" history --csv | tail -n +2 | tr -d '\r') ||
+        { fail "$scenario, kill at $kill: the history does not read"; return 1; }
+    lines=$(tail -n +2 "$file" | tr -d '\r' | grep -vxF "$cut_record")
+    [ "$lines" = "$records" ] || { fail "$scenario, kill at $kill: lines of the history are no records: $(diff <(echo "$lines") <(echo "$records"))"; return 1; }
+    twice=$(grep -v '^$' <<<"$lines" | sort | uniq -d)
+    [ -z "$twice" ] || { fail "$scenario, kill at $kill: records in the history twice: $twice"; return 1; }
+    local -A last=()
+    while IFS=, read -r _ car _ _ _ event item _ mileage date place _; do
+        [ "$event" = service ] && last["$car $item"]="$date,$mileage,$place"
+    done <<<"$records"
+    for key in "${!last[@]}"; do
+        car=${key% *} item=${key#* }
+        # Date, mileage and place of the item, without the blanks and quotes around them.
+        got=$(sed -n "$((6 * item - 3)),$((6 * item - 1))p" "$work/data/$car" | tr -d '\r' | sed 's/^[ "]*//; s/[ "]*$//' | paste -sd,)
+        [ "$got" = "${last[$key]}" ] ||
+            { fail "$scenario, kill at $kill: a service of $key in the history is not in its car file (${last[$key]}; the file: $got)"; return 1; }
+    done
+    return 0
+}
+
 # Every car the directory lists loads: the export reads them all. Before the
 # first directory file is written there is nothing to load.
 listed_cars_load() {
@@ -133,10 +164,12 @@ for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update 
     lay_out "$scenario"; old=$(snapshot "$work/data")
     run_scenario; new=$(snapshot "$work/data"); whole_history=$(history_records)
     [ "$old" != "$new" ] || fail "$scenario: the scenario changes some file"
+    kill=none; history_is_sound || true
     for kill in fsync:1 fsync:2 rename:1 rename:2 unlink:1 write@HISTORY.CSV:1 pread64@HISTORY.CSV:1 fsync@HISTORY.CSV:1; do
         lay_out "$scenario"
         run_scenario "$kill"
-        if [ "$status" != 137 ]; then
+        # A run that ends by itself (the call not reached) is no kill point.
+        if [ "$status" != 137 ] || ! grep -q '+++ killed by SIGKILL +++' "$work/trace" 2>/dev/null; then
             echo "(not reached: $scenario, kill at $kill)"
             continue
         fi
@@ -157,6 +190,7 @@ for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update 
         fi
         listed_cars_load || ok=0
         history_is_a_beginning || ok=0
+        history_is_sound || ok=0
         # The next start cleans up and runs.
         tm kill-session -t run 2>/dev/null
         start_in_shell run 80 25 "$program" "$work/data"
@@ -167,7 +201,7 @@ for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update 
             ok=0; fail "$scenario, kill at $kill: the next start does not run"; screen_text run
         fi
         if [ $ok = 1 ]; then
-            pass "$scenario, kill at $kill: every file old or new, every listed car loads, the next start clean"
+            pass "$scenario, kill at $kill: every file old or new, every listed car loads, the history whole and once, the next start clean"
         else
             bad=$((bad + 1))
         fi

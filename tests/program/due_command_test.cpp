@@ -54,11 +54,14 @@ TEST_F(Due, AMissingOrDamagedFileIsNamedWithStatus2) {
     const testing::Outcome missing = run({"due"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "kelvoran: SAAB900_.79: not found\n");
-    writeFile("HISTORY.CSV", "Date,Fuel\r\n");
-    // due keeps 1 for an overdue item.
-    const testing::Outcome damaged = run({"due", "--car", "1"});
-    EXPECT_EQ(damaged.status, 2);
-    EXPECT_EQ(damaged.err, "kelvoran: HISTORY.CSV: damaged: its first line is not the header\n");
+    // Another program's file, an empty first line, a long one of junk: none is a history.
+    for (const std::string& other : {std::string("Date,Fuel\r\n"), "\r\n" + testing::historyHeaderLine, std::string(16 * 1024 + 1, 'x') + "\r\n"}) {
+        writeFile("HISTORY.CSV", other);
+        // due keeps 1 for an overdue item.
+        const testing::Outcome damaged = run({"due", "--car", "1"});
+        EXPECT_EQ(damaged.status, 2) << other.size();
+        EXPECT_EQ(damaged.err, "kelvoran: HISTORY.CSV: damaged: its first line is not the header\n") << other.size();
+    }
     std::filesystem::remove("HISTORY.CSV");
     // No history: the last known mileage.
     EXPECT_EQ(run({"due", "--car", "1"}).status, 0);

@@ -43,10 +43,13 @@ TEST_F(HistoryCommands, ExitStatuses) {
 }
 
 TEST_F(HistoryCommands, ADamagedHistoryIsNamedWithStatus1AndNoneIsEmpty) {
-    writeFile("HISTORY.CSV", "Date,Fuel\r\n");
-    const testing::Outcome damaged = run({"history"});
-    EXPECT_EQ(damaged.status, 1);
-    EXPECT_EQ(damaged.err, "kelvoran: HISTORY.CSV: damaged: its first line is not the header\n");
+    // Another program's file, an empty first line, a long one of junk: none is a history.
+    for (const std::string& other : {std::string("Date,Fuel\r\n"), "\r\n" + header, std::string(16 * 1024 + 1, 'x') + "\r\n"}) {
+        writeFile("HISTORY.CSV", other);
+        const testing::Outcome damaged = run({"history"});
+        EXPECT_EQ(damaged.status, 1) << other.size();
+        EXPECT_EQ(damaged.err, "kelvoran: HISTORY.CSV: damaged: its first line is not the header\n") << other.size();
+    }
     std::filesystem::remove("HISTORY.CSV");
     EXPECT_EQ(run({"history", "--csv"}).out, header);
     EXPECT_EQ(testing::files(), (std::vector<std::string>{"FORDTAUR.90", "KELVORAN.CFG", "SAAB900_.79"}));  // none written
