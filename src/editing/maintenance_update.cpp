@@ -135,9 +135,11 @@ void updateForm(ProgramContext& program, int number) {
     MaintenanceItem& item = state.item(number);
     drawForm(program, item);
 
-    // Over the figures shown; a wrong mileage is asked for again further down.
+    // Over the current mileage's digits, which an empty line stands for; a
+    // wrong mileage is asked for again further down.
     screen.moveCursor(9, 26);
-    state.updateMileage = lineInputNumber(program.console, "");
+    const int shownDigits = static_cast<int>(printItem(std::int64_t{state.car.currentMileage}).size()) - 1;
+    state.updateMileage = lineInputNumberOver(program.console, shownDigits);
     if (state.updateMileage == 0) state.updateMileage = state.car.currentMileage;
     // A quote left open keeps the blanks typed after the text; unseen here, they
     // would not survive the car file, so they go now.
