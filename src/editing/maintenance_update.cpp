@@ -43,8 +43,9 @@ void putBack(Screen& screen, int row, int column, const Cell& cell) {
     screen.setColours(foreground, background);
 }
 
-// Row 25 while the selection runs: its one key beyond those of row 24, in the
-// same colours; what was there before comes back when F5 is left.
+// Row 25 while the selection waits for a key: its one key beyond those of
+// row 24, in the same colours; what was there before comes back for the form
+// and when F5 is left.
 class HintRow {
 public:
     static constexpr int row = 25;
@@ -184,6 +185,8 @@ void updateSelection(ProgramContext& program, std::string_view historyCarFile) {
             putBack(program.screen, 24, Screen::columns, keyLineEnd);
         }
         if (key == keys::enter) {
+            // F2 does nothing on the form: its hint goes while the form is up.
+            hint.restore();
             updateForm(program, selection.item);
             showStatusScreen(program);
         }

@@ -185,6 +185,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"a long date is shown up to column 80", "", "on the 15th of January 1994", "", 1500,
                                "on the 15th of January 1994", "", 0}));
 
+// F2 does nothing on the form: row 25 shows there what it showed before F5,
+// and the hint comes back once the selection waits again.
+TEST_F(MaintenanceUpdate, TheHistoryHintShowsOnlyWhileTheSelectionWaits) {
+    backend.recordFrames = true;
+    runF5({keys::enter, "1", "2", "0", "0", keys::enter, keys::enter, keys::enter});
+    const auto& frames = backend.frames;
+    const auto row25 = [](const MemoryBackend::Frame& frame) {
+        std::vector<Cell> cells;
+        for (int c = 1; c <= 80; ++c) cells.push_back(frame.image.at(25, c));
+        return cells;
+    };
+    const auto isForm = [](const MemoryBackend::Frame& f) { return f.row(9).substr(15, 8) == "Current:"; };
+    const auto form = std::find_if(frames.begin(), frames.end(), isForm);
+    ASSERT_NE(form, frames.end());
+    ASSERT_NE(form, frames.begin());
+    const auto beforeF5 = std::find_if(frames.begin(), form, [](const MemoryBackend::Frame& f) {
+        return f.row(24).substr(1, 9) == "{F1}=HELP";
+    });
+    ASSERT_NE(beforeF5, form);
+    EXPECT_EQ(std::prev(form)->row(25), rowWith({{22, "{F2}=History of the highlighted item"}}));
+    for (auto frame = form; frame != frames.end() && isForm(*frame); ++frame)
+        EXPECT_EQ(row25(*frame), row25(*beforeF5)) << "frame " << frame - frames.begin();
+    EXPECT_EQ(row(25), rowWith({{22, "{F2}=History of the highlighted item"}}));
+    EXPECT_EQ(row(24), selectionKeys + " ");
+}
+
 // The mileage is typed over the current mileage's digits: the field shows
 // what the line stands for, the typed figures alone once one is typed, the
 // current mileage while the line is empty.
