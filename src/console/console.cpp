@@ -41,6 +41,8 @@ bool Console::waitForDevice(int fd, short events, double seconds) {
     return backend_.waitForDevice(fd, events, seconds);
 }
 
+void Console::showNow() { backend_.present(screen_); }
+
 void Console::beep() { backend_.beep(); }
 
 // A tone waits for the one before to end, but never while a key waits: that

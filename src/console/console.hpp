@@ -12,7 +12,8 @@
 namespace kelvoran {
 
 // The program renders only here, as it is about to wait (waitKey, waitForKey,
-// sleep, a tone after a tone): screens draw into the model and never repaint.
+// sleep, a tone after a tone) or where a message must be seen before work
+// (showNow): screens draw into the model and never repaint.
 class Console : public DeviceWait {
 public:
     explicit Console(Backend& backend);
@@ -32,6 +33,9 @@ public:
     void sleep(double seconds);
     // Renders, then waits for a device (the printer) as the backend does.
     bool waitForDevice(int fd, short events, double seconds) override;
+    // Renders without a wait: a message that announces work is seen before the
+    // work starts, however long it takes until the next wait.
+    void showNow();
 
     void beep();
     // Duration in ticks of the 18.2-per-second clock. Waits for the tone before

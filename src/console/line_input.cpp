@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/keys.hpp"
 #include "errors/errors.hpp"
@@ -21,10 +22,19 @@ enum class ItemKind { text, number };
 // The line being typed, drawn from where the prompt ended.
 class LineEditor {
 public:
-    explicit LineEditor(Console& console) : console_(console), screen_(console.screen()) {
+    // shownCells: cells from where the line starts that show the value an
+    // empty line stands for.
+    explicit LineEditor(Console& console, int shownCells = 0) : console_(console), screen_(console.screen()) {
         if (screen_.rawColumn() > Screen::columns) screen_.endLine();
         row_ = screen_.rawRow();
         column_ = screen_.rawColumn();
+        for (int i = 0; i < shownCells; ++i) {
+            int row, column;
+            cellOf(static_cast<std::size_t>(i), row, column);
+            if (row > Screen::rows) break;
+            shown_.push_back(static_cast<char>(screen_.cell(row, column).code));
+        }
+        drawn_ = shown_.size();
     }
 
     std::string edit();
@@ -43,6 +53,7 @@ private:
     int row_ = 1;  // where the line starts
     int column_ = 1;
     std::string line_;
+    std::string shown_;  // the value under the line, on view while the line is empty
     std::size_t pos_ = 0;
     std::size_t drawn_ = 0;  // characters on the screen from the last draw
     bool insert_ = false;
@@ -67,16 +78,19 @@ void LineEditor::keepOnScreen(std::size_t index) {
     }
 }
 
+// Typed over a value shown, the line blanks what is left of it, so that the
+// field shows what the line stands for.
 void LineEditor::draw() {
-    const std::size_t extent = std::max(line_.size(), drawn_);
+    const std::string& visible = line_.empty() ? shown_ : line_;
+    const std::size_t extent = std::max(visible.size(), drawn_);
     keepOnScreen(std::max(extent, pos_));
     for (std::size_t i = 0; i < extent; ++i) {
         int row, column;
         cellOf(i, row, column);
         if (row > Screen::rows) break;
-        screen_.putCell(row, column, i < line_.size() ? static_cast<std::uint8_t>(line_[i]) : ' ');
+        screen_.putCell(row, column, i < visible.size() ? static_cast<std::uint8_t>(visible[i]) : ' ');
     }
-    drawn_ = line_.size();
+    drawn_ = visible.size();
     int row, column;
     cellOf(pos_, row, column);
     if (row <= Screen::rows) screen_.placeCursor(row, column);
@@ -204,11 +218,13 @@ std::optional<std::int32_t> numberItem(const std::string& line) {
 }
 
 template <class Item>
-Item lineInput(Console& console, std::string_view prompt, std::optional<Item> (*take)(const std::string&)) {
+Item lineInput(Console& console, std::string_view prompt, std::optional<Item> (*take)(const std::string&),
+               int shownCells = 0) {
     Screen& screen = console.screen();
     for (;;) {
         screen.writeText(prompt);
-        const std::string line = LineEditor(console).edit();
+        // A line asked for again starts below, where no value is shown.
+        const std::string line = LineEditor(console, std::exchange(shownCells, 0)).edit();
         if (std::optional<Item> item = take(line)) return *item;
         screen.endLine();
         screen.writeText("Redo from start");
@@ -224,6 +240,10 @@ std::string lineInputText(Console& console, std::string_view prompt) {
 
 std::int32_t lineInputNumber(Console& console, std::string_view prompt) {
     return lineInput<std::int32_t>(console, prompt, numberItem);
+}
+
+std::int32_t lineInputNumberOver(Console& console, int shownCells) {
+    return lineInput<std::int32_t>(console, "", numberItem, shownCells);
 }
 
 }  // namespace kelvoran

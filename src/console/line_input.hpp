@@ -13,5 +13,9 @@ namespace kelvoran {
 
 std::string lineInputText(Console& console, std::string_view prompt);
 std::int32_t lineInputNumber(Console& console, std::string_view prompt);
+// With the empty prompt, typed over the shownCells cells from the cursor that
+// show the value an empty line stands for (the caller's, in the colours in
+// force): they stay while the line is empty and are blanked past what is typed.
+std::int32_t lineInputNumberOver(Console& console, int shownCells);
 
 }  // namespace kelvoran

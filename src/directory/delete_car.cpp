@@ -27,8 +27,12 @@ bool confirmed(ProgramContext& program, int number) {
     useColours(screen, colours::directoryPage);
     screen.moveCursor(number + 6, promptColumn);
     screen.writeText("Delete (Y/N)? =>");
-    // Escape backs out here as on every other screen; any other key confirms.
-    const std::string key = program.console.waitKey();
+    // Escape backs out here as on every other screen. A cursor or function key,
+    // or Tab, is pressed on the way somewhere else, never as an answer: the
+    // prompt waits on. Any other key confirms.
+    std::string key;
+    do key = program.console.waitKey();
+    while (keys::isExtended(key) || key == keys::tab);
     if (key != "N" && key != "n" && key != keys::escape) return true;
     screen.moveCursor(number + 6, promptColumn);
     screen.writeText(blanks(17));

@@ -6,6 +6,7 @@
 namespace kelvoran {
 
 // Deletes entry number after a one-key confirmation, or leaves everything as it was.
+// Cursor and function keys and Tab do not answer the confirmation.
 void deleteCar(ProgramContext& program, int number);
 
 }  // namespace kelvoran

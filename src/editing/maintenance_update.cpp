@@ -40,8 +40,9 @@ void putBack(Screen& screen, int row, int column, const Cell& cell) {
     screen.setColours(foreground, background);
 }
 
-// Row 25 while the selection runs: its one key beyond those of row 24, in the
-// same colours; what was there before comes back when F5 is left.
+// Row 25 while the selection waits for a key: its one key beyond those of
+// row 24, in the same colours; what was there before comes back for the form
+// and when F5 is left.
 class HintRow {
 public:
     static constexpr int row = 25;
@@ -126,9 +127,11 @@ void updateForm(ProgramContext& program, int number) {
     MaintenanceItem& item = state.item(number);
     drawForm(program, item);
 
-    // Over the figures shown; a wrong mileage is asked for again further down.
+    // Over the current mileage's digits, which an empty line stands for; a
+    // wrong mileage is asked for again further down.
     screen.moveCursor(9, 26);
-    state.updateMileage = lineInputNumber(program.console, "");
+    const int shownDigits = static_cast<int>(printItem(std::int64_t{state.car.currentMileage}).size()) - 1;
+    state.updateMileage = lineInputNumberOver(program.console, shownDigits);
     if (state.updateMileage == 0) state.updateMileage = state.car.currentMileage;
     // A quote left open keeps the blanks typed after the text; unseen here, they
     // would not survive the car file, so they go now.
@@ -174,6 +177,8 @@ void updateSelection(ProgramContext& program) {
             putBack(program.screen, 24, Screen::columns, keyLineEnd);
         }
         if (key == keys::enter) {
+            // F2 does nothing on the form: its hint goes while the form is up.
+            hint.restore();
             updateForm(program, selection.item);
             showStatusScreen(program);
         }

@@ -27,10 +27,12 @@ std::string destinationOf(ProgramContext& program, const std::string& key, std::
     Screen& screen = program.screen;
     if (key == keys::escape) {
         showOnBar(screen, 26, "Returning back to menu . . .");
+        program.console.showNow();  // seen before the reports are run
         return std::string(nullDestination);
     }
     if (key == "P") {
         showOnBar(screen, 22, "Printing report to the printer . . .");
+        program.console.showNow();  // seen before the reports are run
         return std::string(printerDestination);
     }
     if (key == "S") {

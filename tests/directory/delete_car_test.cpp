@@ -57,7 +57,44 @@ TEST_P(DeleteConfirmed, RemovesOnlyThatCarAndItsFile) {
     EXPECT_EQ(attribute(7, 23), 0x71);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DeleteConfirmed, ::testing::Values("Y", "y", keys::enter, "x", keys::del));
+INSTANTIATE_TEST_SUITE_P(Keys, DeleteConfirmed, ::testing::Values("Y", "y", keys::enter, "x", " ", "7"));
+
+// Keys pressed on the way somewhere else: none of them answers the prompt.
+const std::vector<std::string> noAnswers = {
+    keys::up,     keys::down,     keys::left,   keys::right, keys::home,     keys::end,
+    keys::pageUp, keys::pageDown, keys::insert, keys::del,   keys::f1,       keys::f5,
+    keys::f10,    keys::ctrlLeft, keys::tab,    keys::extended(scan::shiftTab), keys::extended(scan::f12)};
+
+TEST_F(DeleteCar, ACursorOrFunctionKeyOrTabLeavesThePromptWaiting) {
+    start(threeCars);
+    const auto before = files();
+    pressAll({keys::down, keys::del});
+    for (const std::string& key : noAnswers) backend.press(key);
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(row(8), rowWith({{6, "Delete (Y/N)? =>"}, {24, "HONDA          CIVIC          88"}}));
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(readFile("KELVORAN.CFG"), testing::directoryBytes(threeCars));
+    EXPECT_EQ(state.directory.count, 3);
+}
+
+// The answer after them is the one that counts, for the car the prompt stands by.
+class DeleteAnsweredLater : public DeleteCar, public ::testing::WithParamInterface<std::pair<std::string, bool>> {};
+
+TEST_P(DeleteAnsweredLater, DecidesForTheHighlightedCar) {
+    const auto& [answer, deletes] = GetParam();
+    start(threeCars);
+    pressAll({keys::down, keys::del});
+    for (const std::string& key : noAnswers) backend.press(key);
+    backend.press(answer);
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(readFile("KELVORAN.CFG"),
+              testing::directoryBytes(deletes ? std::vector<Car>{threeCars[0], threeCars[2]} : threeCars));
+    EXPECT_EQ(row(8), rowWith({{24, deletes ? "VW__           GOLF           85" : "HONDA          CIVIC          88"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DeleteAnsweredLater,
+                         ::testing::Values(std::pair<std::string, bool>{"N", false}, std::pair<std::string, bool>{keys::escape, false},
+                                           std::pair<std::string, bool>{"Y", true}, std::pair<std::string, bool>{keys::enter, true}));
 
 TEST_F(DeleteCar, TheLastEntryCanBeDeleted) {
     start(threeCars);

@@ -63,6 +63,18 @@ TEST_F(ItemHistory, OneServiceOnItsRow) {
     for (int r = 7; r <= 23; ++r) EXPECT_EQ(row(r), rowWith({})) << r;
 }
 
+// Miles since are counted from the same item's service before, never from
+// another item's that came between.
+TEST_F(ItemHistory, MilesSinceCountFromTheSameItemsServiceBefore) {
+    writeFile("HISTORY.CSV", header + oilChange(1000, "First") + oilChange(1200, "Between", "FORDTAUR.90", 7) +
+                                 oilChange(1500, "Second"));
+    openOilChange();
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(row(6), rowWith({{12, "03-05-1990"}, {27, "1500"}, {37, "500"}, {43, "Second"}, {67, "$12.50"}}));
+    EXPECT_EQ(row(7), rowWith({{12, "03-05-1990"}, {27, "1000"}, {43, "First"}, {67, "$12.50"}}));
+    EXPECT_EQ(row(8), rowWith({}));
+}
+
 TEST_F(ItemHistory, MoreThanAScreenScrolls) {
     std::string bytes = header;
     for (int i = 0; i < 40; ++i) bytes += oilChange(1000 + 100 * i, "Shop " + std::to_string(i));

@@ -185,6 +185,72 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"a long date is shown up to column 80", "", "on the 15th of January 1994", "", 1500,
                                "on the 15th of January 1994", "", 0}));
 
+// F2 does nothing on the form: row 25 shows there what it showed before F5,
+// and the hint comes back once the selection waits again.
+TEST_F(MaintenanceUpdate, TheHistoryHintShowsOnlyWhileTheSelectionWaits) {
+    backend.recordFrames = true;
+    runF5({keys::enter, "1", "2", "0", "0", keys::enter, keys::enter, keys::enter});
+    const auto& frames = backend.frames;
+    const auto row25 = [](const MemoryBackend::Frame& frame) {
+        std::vector<Cell> cells;
+        for (int c = 1; c <= 80; ++c) cells.push_back(frame.image.at(25, c));
+        return cells;
+    };
+    const auto isForm = [](const MemoryBackend::Frame& f) { return f.row(9).substr(15, 8) == "Current:"; };
+    const auto form = std::find_if(frames.begin(), frames.end(), isForm);
+    ASSERT_NE(form, frames.end());
+    ASSERT_NE(form, frames.begin());
+    const auto beforeF5 = std::find_if(frames.begin(), form, [](const MemoryBackend::Frame& f) {
+        return f.row(24).substr(1, 9) == "{F1}=HELP";
+    });
+    ASSERT_NE(beforeF5, form);
+    EXPECT_EQ(std::prev(form)->row(25), rowWith({{22, "{F2}=History of the highlighted item"}}));
+    for (auto frame = form; frame != frames.end() && isForm(*frame); ++frame)
+        EXPECT_EQ(row25(*frame), row25(*beforeF5)) << "frame " << frame - frames.begin();
+    EXPECT_EQ(row(25), rowWith({{22, "{F2}=History of the highlighted item"}}));
+    EXPECT_EQ(row(24), selectionKeys + " ");
+}
+
+// The mileage is typed over the current mileage's digits: the field shows
+// what the line stands for, the typed figures alone once one is typed, the
+// current mileage while the line is empty.
+struct TypedOver {
+    const char* name;
+    std::vector<std::string> keys;
+    std::string field;  // row 9 from column 26
+    int cursorColumn;
+};
+void PrintTo(const TypedOver& c, std::ostream* out) { *out << c.name; }
+
+class MileageTypedOver : public MaintenanceUpdate, public ::testing::WithParamInterface<TypedOver> {};
+
+TEST_P(MileageTypedOver, TheFieldShowsWhatTheLineStandsFor) {
+    const TypedOver& c = GetParam();
+    pressAll({keys::f5, keys::enter});
+    for (const std::string& key : c.keys) backend.press(key);
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(row(9), rowWith({{16, "Current: "}, {26, c.field}}));
+    for (int column = 1; column <= 80; ++column) EXPECT_EQ(attribute(9, column), onBlue) << column;
+    EXPECT_EQ(backend.shown().cursorRow, 9);
+    EXPECT_EQ(backend.shown().cursorColumn, c.cursorColumn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MileageTypedOver,
+    ::testing::Values(TypedOver{"nothing typed", {}, "1500", 26}, TypedOver{"one digit", {"8"}, "8", 27},
+                      TypedOver{"fewer digits", {"8", "4"}, "84", 28},
+                      TypedOver{"as many digits", {"2", "0", "0", "0"}, "2000", 30},
+                      TypedOver{"more digits", {"1", "5", "0", "0", "0", "0"}, "150000", 32},
+                      TypedOver{"typed and rubbed out", {"8", keys::backspace}, "1500", 26},
+                      TypedOver{"typed and cleared", {"8", "4", keys::escape}, "1500", 26},
+                      TypedOver{"the cursor moved back into the figures", {"8", "4", keys::left, keys::left}, "84", 26}),
+    [](const auto& test) {
+        std::string name = test.param.name;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
+
 TEST_F(MaintenanceUpdate, AWrongMileageIsAskedForAgainFurtherDown) {
     pressAll({keys::f5, keys::enter});
     answerForm("12abc", "", "");  // the second and third Enter: the mileage again, then the date

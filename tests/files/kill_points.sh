@@ -97,11 +97,15 @@ run_scenario() {
     status=$(ended_with run) || { send Escape; status=$(ended_with run); }
 }
 
-# The exit status the shell shows after the end, read from the pane with its
-# wrapped rows joined: killed on a row's right side, the program leaves the
-# cursor there and the status line wraps.
+# The exit status the shell shows after the end, waited for and read from the
+# pane with its wrapped rows joined: killed on a row's right side, the program
+# leaves the cursor there and the status line wraps, even within a word.
 ended_with() {
-    wait_for_text "$1" "ended with status" 15 || return 1
+    local deadline=$(($(now_ms) + 15000))
+    until tm capture-pane -p -J -t "$1" | grep -qF "ended with status"; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.02
+    done
     tm capture-pane -p -J -t "$1" | sed -n 's/.*ended with status \([0-9]*\).*/\1/p' | head -n 1
 }
 

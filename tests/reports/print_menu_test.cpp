@@ -48,6 +48,27 @@ TEST_F(PrintMenu, MenuLineThenEscapeLeavesWithoutRedrawing) {
     EXPECT_TRUE(backend.tones.empty());
 }
 
+// Escape (the reports go nowhere) and P (to a printer that takes them at once)
+// run the reports with no wait after their message: it is seen all the same,
+// before the reports run.
+TEST_F(PrintMenu, TheMessageOfEscapeAndPrinterIsSeenBeforeTheReportsRun) {
+    pressAll({keys::f9, keys::f7, keys::escape, keys::f9, keys::f7, "p"});
+    EXPECT_EQ(run(), -1);
+    std::vector<std::string> shown;
+    for (const Frame& frame : framesFrom(menuRow))
+        if (shown.empty() || shown.back() != frame.row(24)) shown.push_back(frame.row(24));
+    // What row 24 shows next after the question.
+    const auto answerShown = [&](const std::string& message) {
+        for (std::size_t i = 1; i < shown.size(); ++i)
+            if (shown[i - 1] == promptRow && shown[i] == message) return true;
+        return false;
+    };
+    EXPECT_TRUE(answerShown(rowWith({{26, "Returning back to menu . . ."}})));
+    EXPECT_TRUE(answerShown(rowWith({{22, "Printing report to the printer . . ."}})));
+    EXPECT_EQ(shown.back(), mainKeyRow);
+    EXPECT_NE(testing::readFile(testing::printerFile).find("Overdue Report"), std::string::npos);
+}
+
 // An ordinary key sounds the tones; an extended key off the menu redraws the
 // status screen on rows 1 to 25, and the menu still takes F5 after it.
 TEST_F(PrintMenu, OtherKeysToneOrRedrawWhileTheMenuWaits) {

@@ -298,8 +298,10 @@ TEST_F(StalledPrinter, APrinterThatTakesNothingBringsTheDialogue) {
         const Frame& first = backend.frames[dialogue];
         ASSERT_GT(dialogue, 0u);
         if (c.stalls) {
+            // Shown once P is pressed, it stays until the dialogue, a stall later.
             const std::size_t printing = frameWith(printingRow);
-            ASSERT_EQ(printing, dialogue - 1);
+            ASSERT_LT(printing, dialogue);
+            for (std::size_t f = printing; f < dialogue; ++f) EXPECT_EQ(backend.frames[f].row(24), printingRow) << f;
             EXPECT_NEAR(first.at - backend.frames[printing].at, stall, 0.01);
         } else {
             EXPECT_EQ(first.at, backend.frames[dialogue - 1].at) << "no wait before the dialogue";

@@ -134,7 +134,9 @@ for case in status mileage_entry f5_form f3_field; do
             expect_row run "$case: typing goes on" "Current Mileage is:  1234" ;;
         f5_form)
             send 2
-            expect_row run "$case: typing goes on" "Current:  1420" ;;
+            # Typed over the current mileage, 1500: no old digit stays past what is typed.
+            expect_row run "$case: typing goes on" "Current:  142"
+            check "$case: the old digits blanked" "$(screen_text run | grep -c 'Current:  1420')" 0 ;;
         f3_field)
             if grep -qF $'\e[2 q' "$log"; then pass "$case: block cursor again"; else fail "$case: block cursor not sent again"; fi
             send 3
