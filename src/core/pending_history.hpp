@@ -25,7 +25,9 @@ public:
     // history refuses them, they all wait for the next append and the
     // HistoryError goes on to the caller.
     void append(HostFiles& files, std::vector<HistoryRecord> records);
-    // The records the history has not taken yet, oldest first.
+    // The records the history has not taken yet, oldest first. An append
+    // reported failed may have written them all the same (its sync failed):
+    // the history may end with the first of them.
     const std::vector<HistoryRecord>& waiting() const { return waiting_; }
 
     // True the first time a run: the trouble with the history is to be told now.

@@ -1,6 +1,7 @@
 #include "editing/item_history.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,20 +34,72 @@ struct Service {
     std::string cost;
 };
 
-// Newest first. Only the item's services are kept: the cost grows with the
-// file only in the reading.
-std::vector<Service> servicesOf(HostFiles& files, int number, std::string_view carFile) {
-    std::vector<Service> services;
-    const std::string item = std::to_string(number);
-    std::optional<std::int32_t> before;
+bool isServiceOf(const HistoryRecord& record, const std::string& item, std::string_view carFile) {
+    return record.event == historyEvent::service && record.item == item && record.carFile == carFile;
+}
+
+// The item's services in the history, in file order. Only the item's are
+// kept: the cost grows with the file only in the reading.
+std::vector<HistoryRecord> servicesInFile(HostFiles& files, const std::string& item, std::string_view carFile) {
+    std::vector<HistoryRecord> services;
     readHistory(files, [&](const HistoryRecord& record, std::string_view) {
-        if (record.event != historyEvent::service || record.item != item || record.carFile != carFile) return;
+        if (isServiceOf(record, item, carFile)) services.push_back(record);
+    }, recordTexts(historyEvent::service, carFile));
+    return services;
+}
+
+std::vector<HistoryRecord> servicesAmong(const std::vector<HistoryRecord>& records, const std::string& item,
+                                         std::string_view carFile) {
+    std::vector<HistoryRecord> services;
+    std::copy_if(records.begin(), records.end(), std::back_inserter(services),
+                 [&](const HistoryRecord& record) { return isServiceOf(record, item, carFile); });
+    return services;
+}
+
+// How many of the waiting services, from the first, the file already ends
+// with: an append reported failed (its sync, say) may have written them all
+// the same. Those stored since were never appended.
+std::size_t landedIn(const std::vector<HistoryRecord>& inFile, const std::vector<HistoryRecord>& waiting) {
+    for (std::size_t count = std::min(inFile.size(), waiting.size()); count > 0; --count)
+        if (std::equal(inFile.end() - static_cast<std::ptrdiff_t>(count), inFile.end(), waiting.begin())) return count;
+    return 0;
+}
+
+// The item's services, oldest first: the file's, then those of this run that
+// it does not hold yet, in the order they will reach it.
+struct ItemServices {
+    std::vector<HistoryRecord> records;
+    std::optional<std::string> trouble;  // the file could not be read: only this run's are known
+};
+
+ItemServices itemServices(ProgramContext& program, int number, std::string_view carFile) {
+    const std::string item = std::to_string(number);
+    const PendingHistory& pending = program.state.history;
+    std::vector<HistoryRecord> waiting = servicesAmong(pending.waiting(), item, carFile);
+    ItemServices services;
+    try {
+        services.records = servicesInFile(program.files, item, carFile);
+        waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(landedIn(services.records, waiting)));
+    } catch (const HistoryError& error) {
+        services.trouble = error.what();
+    }
+    const std::vector<HistoryRecord> unsaved = servicesAmong(pending.unsavedServices(), item, carFile);
+    services.records.insert(services.records.end(), waiting.begin(), waiting.end());
+    services.records.insert(services.records.end(), unsaved.begin(), unsaved.end());
+    return services;
+}
+
+// The rows, newest first, each with the miles since the item's service before it.
+std::vector<Service> rowsOf(const std::vector<HistoryRecord>& records) {
+    std::vector<Service> services;
+    std::optional<std::int32_t> before;
+    for (const HistoryRecord& record : records) {
         Service service{utf8ToCp437(record.date), record.mileageValue(), std::nullopt, utf8ToCp437(record.place), ""};
         if (service.mileage && before) service.since = std::int64_t{*service.mileage} - *before;
         if (service.mileage) before = service.mileage;
         if (!record.cost.empty()) service.cost = numericPicture("$$###.##", toMoney(readNumber(record.cost)));
         services.push_back(std::move(service));
-    }, recordTexts(historyEvent::service, carFile));
+    }
     std::reverse(services.begin(), services.end());
     return services;
 }
@@ -63,7 +116,9 @@ std::string number(std::optional<std::int64_t> value) {
     return value ? fittedTo(numericPicture("#######", *value), numberRoom) : blanks(numberRoom);
 }
 
-void drawRows(Screen& screen, const std::vector<Service>& services, std::size_t top) {
+// Row 23 tells why the older services are missing where the history could not
+// be read; else, with more than a screen of them, which are shown.
+void drawRows(Screen& screen, const std::vector<Service>& services, std::size_t top, const std::string& missing) {
     useColours(screen, colours::page);
     for (int r = 0; r < rowsShown; ++r) {
         const int row = firstRow + r;
@@ -78,7 +133,9 @@ void drawRows(Screen& screen, const std::vector<Service>& services, std::size_t 
         writeCell(screen, row, costColumn, service.cost, costRoom);
     }
     writeCell(screen, 23, 1, blanks(Screen::columns), Screen::columns);
-    if (services.size() > rowsShown) {
+    if (!missing.empty()) {
+        writeCentred(screen, 23, cutTo(missing, Screen::columns));
+    } else if (services.size() > rowsShown) {
         const std::size_t last = std::min(services.size(), top + rowsShown);
         writeCentred(screen, 23,
                      "Services " + std::to_string(top + 1) + " to " + std::to_string(last) + " of " +
@@ -119,21 +176,18 @@ void showItemHistory(ProgramContext& program, int number, std::string_view carFi
                                   Screen::columns));
     drawHeadings(screen);
     drawHistoryKeys(screen);
-    std::vector<Service> services;
-    std::optional<std::string> trouble;
-    try {
-        services = servicesOf(program.files, number, carFile);
-    } catch (const HistoryError& error) {
-        trouble = error.what();
-    }
-    if (trouble) {
+    const ItemServices found = itemServices(program, number, carFile);
+    const std::vector<Service> services = rowsOf(found.records);
+    const std::optional<std::string>& trouble = found.trouble;
+    if (trouble && services.empty()) {
         writeCentred(screen, 12, cutTo(*trouble, Screen::columns));
         writeCentred(screen, 13, "The history cannot be shown; it is left as it is.");
     } else if (services.empty()) {
         writeCentred(screen, 12, "No service of this item is in the history.");
     }
     std::size_t top = 0;
-    if (!services.empty()) drawRows(screen, services, top);
+    const std::string missing = trouble ? "Older services not shown: " + *trouble : "";
+    if (!services.empty()) drawRows(screen, services, top, missing);
     for (;;) {
         const std::string key = program.console.waitKey();
         if (key == keys::escape || key == keys::enter) return;
@@ -141,7 +195,7 @@ void showItemHistory(ProgramContext& program, int number, std::string_view carFi
         const std::size_t next = scrolled(top, services.size(), keys::scanCodeOf(key));
         if (next == top) continue;
         top = next;
-        drawRows(screen, services, top);
+        drawRows(screen, services, top, missing);
     }
 }
 
