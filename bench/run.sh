@@ -136,10 +136,12 @@ printf 'idle status 10\n' | "$pty" "${terminal[@]}" -- "$(type -P cat)" >"$work/
 # The peers' menu: ten items in a list of ten rows.
 menu_items=()
 for i in $(seq 10); do menu_items+=("$i" "Item $i"); done
+# The peer's command line, in the array `peer` (one word per argument: the
+# title has blanks).
 peer_command() {
     case $1 in
-        dialog) echo "$dialog_path" --menu "Choose an item" 20 50 10 ;;
-        whiptail) echo "$whiptail_path" --menu "Choose an item" 20 50 10 ;;
+        dialog) peer=("$dialog_path" --menu "Choose an item" 20 50 10 "${menu_items[@]}") ;;
+        whiptail) peer=("$whiptail_path" --menu "Choose an item" 20 50 10 "${menu_items[@]}") ;;
     esac
 }
 peers=()
@@ -153,8 +155,8 @@ start_once() {
             (cd "$work/start" && printf 'expect <<< Press any key to continue >>>\nmark first\n' |
                 "$pty" "${terminal[@]}" -- "$program") ;;
         true) "$pty" --time-to-exit -- "$true_path" ;;
-        *) # shellcheck disable=SC2046
-           printf 'expect Item 10\nmark first\n' | "$pty" "${terminal[@]}" -- $(peer_command "$1") "${menu_items[@]}" ;;
+        *) peer_command "$1"
+           printf 'expect Item 10\nmark first\n' | "$pty" "${terminal[@]}" -- "${peer[@]}" ;;
     esac
 }
 
@@ -191,9 +193,9 @@ done
 
 # The peers' menus: nine moves down, then Escape.
 for p in "${peers[@]}"; do
-    # shellcheck disable=SC2046
+    peer_command "$p"
     { echo "expect Item 10"; repeat 9 "key menu-move $DOWN"; echo 'end escape \e'; } |
-        "$pty" "${terminal[@]}" -- $(peer_command "$p") "${menu_items[@]}" >"$work/menu-$p.out" 2>/dev/null || true
+        "$pty" "${terminal[@]}" -- "${peer[@]}" >"$work/menu-$p.out" 2>/dev/null || true
 done
 
 # Ten cars with every item at the readers' limit of 32767 bytes, and the
