@@ -94,8 +94,7 @@ PainterOptions painterOptions(const TerminalModes& modes) {
 // printing terminal, "dumb") is refused.
 void requireCursorAddressing(const TerminalCodes& codes) {
     if (codes.canAddress()) return;
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("kelvoran: the terminal type \"") + (term ? term : "") +
+    throw std::runtime_error("kelvoran: the terminal type \"" + codes.name() +
                              "\" cannot move the cursor, which this full-screen program needs; "
                              "set TERM to the terminal in use.");
 }

@@ -66,10 +66,10 @@ TerminalCodes::TerminalCodes(const char* term, int descriptor) {
                                  "\"; set TERM to the terminal in use.");
     }
     entry_ = cur_term;
-    const std::string_view termName = name;
-    linuxConsole_ = termName.starts_with("linux");
+    name_ = name;
+    linuxConsole_ = name_.starts_with("linux");
     readStrings();
-    readCursorShapes(name);
+    readCursorShapes(name_);
     readKeys();
 }
 

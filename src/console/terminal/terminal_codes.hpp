@@ -56,6 +56,8 @@ public:
     const std::string& eraseCharacters(int count) const;
     const std::string& scrollRegion(int top, int bottom) const;
 
+    // The terminal type, as TERM or the caller named it.
+    const std::string& name() const { return name_; }
     // The screen is drawn by moving the cursor: without an address there is no drawing.
     bool canAddress() const { return cup_ != nullptr; }
     // Whether an erase leaves blanks in the current background colour.
@@ -85,6 +87,7 @@ private:
     void readCursorShapes(const std::string& term);
     void readKeys();
 
+    std::string name_;
     void* entry_ = nullptr;  // the terminfo entry, as the terminfo layer keeps it
     Strings strings_;
     const char* cup_ = nullptr;

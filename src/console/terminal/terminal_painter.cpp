@@ -133,7 +133,10 @@ void TerminalPainter::putCursor(std::string& out, const ScreenImage& image) {
     }
     cursorVisible_ = 1;
     const int block = image.blockCursor ? 1 : 0;
-    if (block != cursorBlock_) out += image.blockCursor ? s.blockCursor : s.underlineCursor;
+    if (block != cursorBlock_) {
+        out += image.blockCursor ? s.blockCursor : s.underlineCursor;
+        shapeSent_ = true;
+    }
     cursorBlock_ = block;
 }
 
@@ -150,7 +153,7 @@ void TerminalPainter::handBack() {
     const TerminalCodes::Strings& s = codes_.strings();
     std::string out(pasteMarksOff);
     out += s.normal;
-    if (cursorBlock_ >= 0) out += s.normalCursor;
+    if (std::exchange(shapeSent_, false)) out += s.normalCursor;
     out += s.keypadOff;
     out += s.cursorVisible;
     out += codes_.address(rows_ - 1, 0);

@@ -73,7 +73,8 @@ private:
     std::vector<Shown> shown_;
     std::vector<Shown> wanted_;
     int cursorVisible_ = -1;  // as last sent; -1 unknown
-    int cursorBlock_ = -1;
+    int cursorBlock_ = -1;    // as last sent; -1 unknown
+    bool shapeSent_ = false;  // since the take-over: the terminal's own shape to give back
 };
 
 }  // namespace kelvoran

@@ -312,6 +312,9 @@ TEST(TerminalPainter, HandBackLeavesTheTerminalAsItsOwn) {
     for (const Kind& kind : kinds) {
         Terminal terminal(kind);
         terminal.painter.show(withCursor(highlighted(5), 10, 10, true));
+        // A block cursor sent before the whole screen was drawn again still shows.
+        terminal.painter.setSize(Screen::rows, Screen::columns);
+        terminal.painter.show(highlighted(6));
         terminal.painter.handBack();
         const emulator::TerminalState& shown = terminal.screen.state();
         EXPECT_EQ(shown.style, emulator::defaultStyle) << nameOf(kind);
