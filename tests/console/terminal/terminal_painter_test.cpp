@@ -267,6 +267,19 @@ TEST(TerminalPainter, EachUpdateLeavesThePictureOnEveryKindOfTerminal) {
     }
 }
 
+// On the Linux console the visibility strings also reset the shape: a block
+// cursor hidden and shown again must still be a block.
+TEST(TerminalPainter, ACursorShownAgainKeepsItsShape) {
+    for (const Kind& kind : kinds) {
+        Terminal terminal(kind);
+        terminal.painter.show(withCursor(basePicture(), 12, 30, true));
+        terminal.painter.show(basePicture());
+        const ScreenImage shownAgain = withCursor(highlighted(4), 12, 31, true);
+        terminal.painter.show(shownAgain);
+        expectShows(terminal, shownAgain, nameOf(kind) + ", a block cursor hidden and shown again");
+    }
+}
+
 TEST(TerminalPainter, TheSizeMessageAndThePictureAfterIt) {
     const struct {
         int rows, columns;
