@@ -41,7 +41,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal_emulator.hpp"
+#include "support/terminal_emulator.hpp"
 #include "update_floor.hpp"
 
 namespace {

@@ -6,11 +6,10 @@
 #
 # The peers: `true` (run by its full path, timed to its exit as the program is
 # timed to its first screen), dialog and whiptail showing a menu of ten items
-# (where they are installed: this script installs nothing), `cat` reading the
-# terminal for the idle figure, and the program's own reference mode
-# KELVORAN_CURSES_UPDATES=1 (ncurses sends every update, as before the painter
-# sent its own). An update's floor is the fewest bytes of xterm's sequences
-# that make the same change, worked out from the cells that changed
+# (where they are installed: this script installs nothing), their menu moves
+# beside the program's highlight moves, and `cat` reading the terminal for the
+# idle figure. An update's floor is the fewest bytes of xterm's sequences that
+# make the same change, worked out from the cells that changed
 # (bench/update_floor.hpp says how).
 #
 # Usage: bash bench/run.sh [build directory, default build]
@@ -122,12 +121,9 @@ end escape \e
 END
 }
 
-echo "The program with its own updates, then with ncurses' (KELVORAN_CURSES_UPDATES=1)..." >&2
+echo "The program through every screen..." >&2
 one_car "$work/plain"
 (cd "$work/plain" && "$pty" "${terminal[@]}" "$printer_missing" -- "$program" < <(session_script 10 5)) >"$work/plain.out"
-one_car "$work/curses"
-(cd "$work/curses" && "$pty" "${terminal[@]}" "$printer_missing" KELVORAN_CURSES_UPDATES=1 -- "$program" \
-    < <(session_script 1 5)) >"$work/curses.out"
 
 # A process that blocks reading the terminal, for the idle figure: measured
 # once it runs and sleeps, so that its start is not in it.
@@ -136,10 +132,12 @@ printf 'idle status 10\n' | "$pty" "${terminal[@]}" -- "$(type -P cat)" >"$work/
 # The peers' menu: ten items in a list of ten rows.
 menu_items=()
 for i in $(seq 10); do menu_items+=("$i" "Item $i"); done
+# The peer's command line, in the array `peer` (one word per argument: the
+# title has blanks).
 peer_command() {
     case $1 in
-        dialog) echo "$dialog_path" --menu "Choose an item" 20 50 10 ;;
-        whiptail) echo "$whiptail_path" --menu "Choose an item" 20 50 10 ;;
+        dialog) peer=("$dialog_path" --menu "Choose an item" 20 50 10 "${menu_items[@]}") ;;
+        whiptail) peer=("$whiptail_path" --menu "Choose an item" 20 50 10 "${menu_items[@]}") ;;
     esac
 }
 peers=()
@@ -153,8 +151,8 @@ start_once() {
             (cd "$work/start" && printf 'expect <<< Press any key to continue >>>\nmark first\n' |
                 "$pty" "${terminal[@]}" -- "$program") ;;
         true) "$pty" --time-to-exit -- "$true_path" ;;
-        *) # shellcheck disable=SC2046
-           printf 'expect Item 10\nmark first\n' | "$pty" "${terminal[@]}" -- $(peer_command "$1") "${menu_items[@]}" ;;
+        *) peer_command "$1"
+           printf 'expect Item 10\nmark first\n' | "$pty" "${terminal[@]}" -- "${peer[@]}" ;;
     esac
 }
 
@@ -191,9 +189,9 @@ done
 
 # The peers' menus: nine moves down, then Escape.
 for p in "${peers[@]}"; do
-    # shellcheck disable=SC2046
+    peer_command "$p"
     { echo "expect Item 10"; repeat 9 "key menu-move $DOWN"; echo 'end escape \e'; } |
-        "$pty" "${terminal[@]}" -- $(peer_command "$p") "${menu_items[@]}" >"$work/menu-$p.out" 2>/dev/null || true
+        "$pty" "${terminal[@]}" -- "${peer[@]}" >"$work/menu-$p.out" 2>/dev/null || true
 done
 
 # Ten cars with every item at the readers' limit of 32767 bytes, and the
@@ -380,8 +378,6 @@ bytes_row() {  # label, file, key, goal ratio or ""
 }
 bytes_row "Bytes per F3 highlight move (median)" "$work/plain.out" f3-move 1.10
 bytes_row "Bytes per F5 highlight move (median)" "$work/plain.out" f5-move 1.10
-bytes_row "  F3, ncurses' updates (KELVORAN_CURSES_UPDATES=1)" "$work/curses.out" f3-move ""
-bytes_row "  F5, ncurses' updates" "$work/curses.out" f5-move ""
 bytes_row "Bytes per move on the directory (median)" "$work/plain.out" directory-move ""
 bytes_row "Bytes per whole status-screen redraw (median)" "$work/plain.out" status-redraw ""
 for p in dialog whiptail; do
@@ -391,33 +387,44 @@ for p in dialog whiptail; do
         row "Bytes per menu move, $p" "-" "$(missing "$p")" "-" "-" "-"
     fi
 done
+# A figure of the peers' menu moves, "-" where no peer ran: $1 the field, $2
+# how to sum it up (median, p95, most), $3 how to print it.
+peer_moves() {
+    local text="" p v
+    for p in dialog whiptail; do
+        [ -s "$work/menu-$p.out" ] || continue
+        v=$(keyed "$work/menu-$p.out" menu-move "$1" | "$2")
+        text+="${text:+, }$("$3" "$v") ($p)"
+    done
+    echo "${text:--}"
+}
+plain() { echo "$1"; }
+# The peer's figure that the goal names: the lesser of dialog's and whiptail's.
+least_peer() {
+    local p
+    for p in dialog whiptail; do [ -s "$work/menu-$p.out" ] && keyed "$work/menu-$p.out" menu-move "$1" | "$2"; done |
+        sort -n | head -n 1
+}
+
 # The write calls of every key that saves no file (F7 to the directory saves the
 # car file first: a write of its own).
 drawing=(load-directory load-car to-help status-redraw open-f5 f5-move open-f3 f3-move report directory-move)
 w_most=$(pooled "$work/plain.out" writes "${drawing[@]}" | most)
-row "Writes per update, most over every key" "$w_most" \
-    "$(pooled "$work/curses.out" writes "${drawing[@]}" | median) median, $(pooled "$work/curses.out" writes "${drawing[@]}" | most) most (ncurses' updates)" \
+row "Writes per update, most over every key" "$w_most" "$(peer_moves writes most plain) most per menu move" \
     "-" "one" "$(met "$w_most" 1 'a == 1')"
 
-# CPU and time, beside ncurses' updates.
+# CPU and time, beside the peers' menu moves.
 moves=(f5-move f3-move status-redraw to-help directory-move)
 k_cpu=$(pooled "$work/plain.out" cpu_us "${moves[@]}" | median)
-c_cpu=$(pooled "$work/curses.out" cpu_us "${moves[@]}" | median)
+p_cpu=$(least_peer cpu_us median)
 row "The program's CPU per key, median / p95" "$(ms "$k_cpu") / $(ms "$(pooled "$work/plain.out" cpu_us "${moves[@]}" | p95)")" \
-    "$(ms "$c_cpu") / $(ms "$(pooled "$work/curses.out" cpu_us "${moves[@]}" | p95)") (ncurses' updates)" \
-    "$(ratio "$k_cpu" "$c_cpu")" "not above ncurses' updates" "$(met "$k_cpu" "$c_cpu" 'a <= b')"
+    "$(peer_moves cpu_us median ms) per menu move" \
+    "$(ratio "$k_cpu" "$p_cpu")" "below the peers'" "$(met "$k_cpu" "$p_cpu" 'a < b')"
 row "Key to the end of its update, median / p95" \
     "$(ms "$(pooled "$work/plain.out" latency_us "${moves[@]}" | median)") / $(ms "$(pooled "$work/plain.out" latency_us "${moves[@]}" | p95)")" \
-    "$(ms "$(pooled "$work/curses.out" latency_us "${moves[@]}" | median)") / $(ms "$(pooled "$work/curses.out" latency_us "${moves[@]}" | p95)") (ncurses' updates)" \
-    "-" "-" "-"
-k_report=$(keyed "$work/plain.out" report cpu_us | median)
-c_report=$(keyed "$work/curses.out" report cpu_us | median)
-row "  a page of a report to the screen, CPU" "$(ms "$k_report")" "$(ms "$c_report") (ncurses' updates)" \
-    "$(ratio "$k_report" "$c_report")" "not above ncurses' updates" "$(met "$k_report" "$c_report" 'a <= b')"
-k_printer=$(values "$work/plain.out" "idle printer" cpu_us)
-c_printer=$(values "$work/curses.out" "idle printer" cpu_us)
-row "CPU, 5 s in the printer dialogue" "$(percent "$k_printer" 5)" "$(percent "$c_printer" 5) (ncurses' updates)" \
-    "$(ratio "$k_printer" "$c_printer")" "not above ncurses' updates" "$(met "$k_printer" "$c_printer" 'a <= b')"
+    "$(peer_moves latency_us median ms) per menu move" "-" "-" "-"
+row "  a page of a report to the screen, CPU" "$(ms "$(keyed "$work/plain.out" report cpu_us | median)")" "-" "-" "-" "-"
+row "CPU, 5 s in the printer dialogue" "$(percent "$(values "$work/plain.out" "idle printer" cpu_us)" 5)" "-" "-" "-" "-"
 k_idle=$(values "$work/plain.out" "idle status" cpu_us)
 row "CPU, 10 s idle on the status screen" "$(percent "$k_idle" 10)" \
     "$(percent "$(values "$work/cat.out" "idle status" cpu_us)" 10) (cat reading the terminal)" "-" "under 0.1% of a core" \

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "text/utf8.hpp"
+
 namespace bench {
 
 namespace {
+
+int utf8Length(char32_t c) { return static_cast<int>(kelvoran::utf8Bytes(c).size()); }
 
 constexpr int tabWidth = 8;
 

@@ -18,9 +18,11 @@
 
 #include <string>
 
-#include "terminal_emulator.hpp"
+#include "support/terminal_emulator.hpp"
 
 namespace bench {
+
+using namespace kelvoran::emulator;
 
 // With `trace`, the steps of the cheapest way are left in it.
 long long updateFloor(const TerminalState& before, const TerminalState& after, std::string* trace = nullptr);

@@ -39,6 +39,9 @@ inline const std::string ctrlQ = "\x11";
 inline const std::string ctrlY = "\x19";
 // The suspend key: the terminal backend acts on it, no screen ever reads it.
 inline const std::string ctrlZ = "\x1a";
+// The redraw key: the terminal backend draws the whole screen again, no screen
+// ever reads it.
+inline const std::string ctrlL = "\x0c";
 // A typed character that code page 437 cannot hold (the terminal decodes it):
 // code 0 alone, which no other key gives. Where typing is refused it is refused.
 inline const std::string untypable(1, '\0');

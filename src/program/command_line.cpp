@@ -82,6 +82,7 @@ std::string programHelp() {
         "  or:  kelvoran [OPTION]... COMMAND [OPTION]... [OPERAND]\n"
         "Keeps the routine-maintenance schedule of up to ten cars, on the terminal.\n"
         "The commands read the same data without a terminal and change no file.\n"
+        "On every screen, and while typing, Ctrl+L draws the whole screen again.\n"
         "\n"
         "Options of the program and of every command:\n";
     text += commonOptionLines(false);

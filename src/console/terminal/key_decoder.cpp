@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "text/cp437.hpp"
+#include "text/utf8.hpp"
 
 namespace kelvoran {
 
@@ -324,28 +325,16 @@ Step escapeSequence(std::string_view bytes, const std::vector<std::pair<std::str
     return dropped(1);  // Alt+key: the key alone follows
 }
 
-// One character of UTF-8.
+// One character of UTF-8; an invalid form (an overlong one, a surrogate)
+// is no character anyone typed.
 Step unicodeCharacter(std::string_view bytes) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    std::size_t length = 0;
-    char32_t value = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, value = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, value = lead & 0x07;
-    } else {
-        return dropped(1);
+    const Utf8Step step = decodeUtf8(bytes);
+    switch (step.kind) {
+        case Utf8Step::character: return typedCharacter(step.length, step.value);
+        case Utf8Step::incomplete: return needMore();
+        case Utf8Step::invalid: break;
     }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i == bytes.size()) return needMore();
-        const auto next = static_cast<unsigned char>(bytes[i]);
-        if ((next & 0xC0) != 0x80) return dropped(i);
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < 0x80) return dropped(length);  // an overlong form: no character anyone typed
-    return typedCharacter(length, value);
+    return dropped(step.length);
 }
 
 Step decodeFront(std::string_view bytes, const std::vector<std::pair<std::string, std::string>>& sequences) {
@@ -430,6 +419,8 @@ void KeyDecoder::process(double now) {
                     typePasted(std::move(step.text));
                 } else if (step.text == keys::ctrlZ) {
                     suspendPressed_ = true;
+                } else if (step.text == keys::ctrlL) {
+                    redrawPressed_ = true;
                 } else {
                     keys_.push_back(std::move(step.text));
                 }

@@ -4,7 +4,7 @@
 // terminal's answers (cursor position reports, OSC, DCS and other strings),
 // key releases. Alt with a digit (Escape and the digit at once) is F1 to F9, and
 // Alt+0 F10. Ctrl+Z is no key: it asks the program to suspend, as the terminal's
-// own suspend key would. The keys of the newer keyboard protocols (CSI u, modifyOtherKeys)
+// own suspend key would; nor is Ctrl+L: it asks for the whole screen drawn again. The keys of the newer keyboard protocols (CSI u, modifyOtherKeys)
 // give the texts of the plain forms. A bracketed paste types the printable text
 // of its first line and nothing else, never Enter, Escape or a function key.
 // Pure: the caller supplies the bytes and the time they were read.
@@ -50,6 +50,8 @@ public:
     void dropKeys() { keys_.clear(); }
     // Whether Ctrl+Z was pressed since the last call (pasted, it is not).
     bool takeSuspend() { return std::exchange(suspendPressed_, false); }
+    // Whether Ctrl+L was pressed since the last call (pasted, it is not).
+    bool takeRedraw() { return std::exchange(redrawPressed_, false); }
 
     // The most keys one paste types: the longest line the program takes.
     static constexpr std::size_t pasteLimit = 255;
@@ -70,6 +72,7 @@ private:
     bool pasteLineEnded_ = false;
     std::size_t pasteTyped_ = 0;
     bool suspendPressed_ = false;
+    bool redrawPressed_ = false;
 };
 
 }  // namespace kelvoran

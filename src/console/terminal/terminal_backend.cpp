@@ -1,11 +1,8 @@
 #include "console/terminal/terminal_backend.hpp"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,7 +25,8 @@
 #include "console/screen_image.hpp"
 #include "console/system_clock.hpp"
 #include "console/terminal/signal_pipe.hpp"
-#include "console/terminal/terminal_keys.hpp"
+#include "console/terminal/terminal_codes.hpp"
+#include "console/terminal/terminal_modes.hpp"
 #include "console/terminal/terminal_output.hpp"
 #include "console/terminal/terminal_painter.hpp"
 
@@ -39,43 +37,27 @@ namespace {
 constexpr int neededRows = Screen::rows;
 constexpr int neededColumns = Screen::columns;
 
-// Bracketed paste: the terminal marks pasted text, which the key decoder then
-// keeps from pressing keys.
-constexpr std::string_view pasteMarksOn = "\x1b[?2004h";
-constexpr std::string_view pasteMarksOff = "\x1b[?2004l";
-
-// The ncurses screen to end when the process dies of an uncaught exception.
-SCREEN* activeScreen = nullptr;
+// What gives the terminal back when the process dies of an uncaught exception.
+TerminalPainter* activePainter = nullptr;
+TerminalModes* activeModes = nullptr;
 std::terminate_handler previousTerminate = nullptr;
 
 [[noreturn]] void restoreAndTerminate() {
-    if (activeScreen != nullptr) writeToTerminal(pasteMarksOff);
-    if (activeScreen != nullptr && !isendwin()) endwin();
-    activeScreen = nullptr;
+    if (activePainter != nullptr) activePainter->handBack();
+    if (activeModes != nullptr) activeModes->giveBack();
+    activePainter = nullptr;
+    activeModes = nullptr;
     if (previousTerminate) previousTerminate();
     std::abort();
 }
 
 // The glyphs go out as UTF-8; a process started without a locale (the "C"
-// default of a bare environment) would make ncurses drop them.
+// default of a bare environment) would have none to send them in.
 void useUtf8Characters() {
     if (std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
     for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
         if (std::setlocale(LC_CTYPE, name) != nullptr) return;
     }
-}
-
-// Ctrl+C, Ctrl+Q, Ctrl+S and Ctrl+Z must reach the program as keys, and Enter as
-// 13: Ctrl+C is Break in the typed lines, and Ctrl+Z suspends only once the
-// terminal has been given back.
-void makeInputRaw() {
-    termios modes{};
-    if (::tcgetattr(STDIN_FILENO, &modes) != 0) return;
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | BRKINT);
-    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    modes.c_cc[VMIN] = 1;
-    modes.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
 
 double monotonicNow() { return systemMonotonicSeconds(); }
@@ -98,24 +80,21 @@ bool switchedOn(const char* name) {
     return value != nullptr && value[0] != '\0' && std::string_view(value) != "0";
 }
 
-// KELVORAN_FULL_REPAINT repaints the whole screen at every render;
-// KELVORAN_CURSES_UPDATES has ncurses send every update, the reference the
-// painter's own updates are compared with.
-PainterOptions painterOptionsFromEnvironment() {
+// KELVORAN_FULL_REPAINT draws every picture whole, for a terminal that shows a
+// damaged picture otherwise.
+PainterOptions painterOptions(const TerminalModes& modes) {
     PainterOptions options;
     options.noColour = environmentSet("NO_COLOR");
     options.repaintEveryShow = switchedOn("KELVORAN_FULL_REPAINT");
-    options.cursesUpdates = switchedOn("KELVORAN_CURSES_UPDATES");
+    options.lineFeedReturns = modes.lineFeedReturns();
     return options;
 }
 
 // The screen is drawn by moving the cursor: a terminal type that cannot (a
-// printing terminal, "dumb") is refused. Asked of the terminal newterm() set up.
-void requireCursorAddressing() {
-    const char* addressing = tigetstr("cup");
-    if (addressing != nullptr && addressing != reinterpret_cast<const char*>(-1)) return;
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("kelvoran: the terminal type \"") + (term ? term : "") +
+// printing terminal, "dumb") is refused.
+void requireCursorAddressing(const TerminalCodes& codes) {
+    if (codes.canAddress()) return;
+    throw std::runtime_error("kelvoran: the terminal type \"" + codes.name() +
                              "\" cannot move the cursor, which this full-screen program needs; "
                              "set TERM to the terminal in use.");
 }
@@ -128,77 +107,48 @@ struct TerminalBackend::State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
-    void setUp();
     bool pump(int timeoutMilliseconds, pollfd device = {-1, 0, 0});
     void handleSignals();
     void suspend(bool wholeGroup);
     void readKeys();
     void applySize();
+    void redraw();
     bool keyReady() const { return !tooSmall && decoder.hasKey(); }
 
     SignalPipe signals;
-    SCREEN* screen = nullptr;
+    TerminalCodes codes;
+    TerminalModes modes{STDIN_FILENO};
     std::unique_ptr<TerminalPainter> painter;
     KeyDecoder decoder{escapeDelaySeconds(std::getenv("ESCDELAY"))};
     ScreenImage model;
+    int rows = neededRows;
+    int columns = neededColumns;
     bool tooSmall = false;
     bool presented = false;  // the first picture is drawn when the program presents it
-    bool linuxConsole = false;
-    std::string bell;  // the terminal's bell, empty where it has none
     int endingSignal = 0;
     std::vector<std::string> messages;
 };
 
-TerminalBackend::State::State() {
-    useUtf8Characters();
-    screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) {
-        const char* term = std::getenv("TERM");
-        throw std::runtime_error(std::string("kelvoran: cannot use the terminal type \"") + (term ? term : "") +
-                                 "\"; set TERM to the terminal in use.");
-    }
-    try {
-        setUp();
-    } catch (...) {
-        endwin();
-        delscreen(screen);
-        activeScreen = nullptr;
-        if (previousTerminate) std::set_terminate(previousTerminate);
-        throw;
-    }
-}
-
-void TerminalBackend::State::setUp() {
-    requireCursorAddressing();
-    activeScreen = screen;
+// The terminal type is read first (a type without an entry, or one that cannot
+// move the cursor, is refused before anything changes), then the modes set;
+// the painter's first write sets up the screen.
+TerminalBackend::State::State() : codes(nullptr, STDOUT_FILENO) {
+    requireCursorAddressing(codes);
+    modes.takeOver();
+    painter = std::make_unique<TerminalPainter>(codes, painterOptions(modes), writeToTerminal);
+    activePainter = painter.get();
+    activeModes = &modes;
     previousTerminate = std::set_terminate(restoreAndTerminate);
-    raw();
-    noecho();
-    nonl();
-    typeahead(-1);  // draw fully even while keys wait: the program reads them itself
-    keypad(stdscr, TRUE);
-    makeInputRaw();
-    def_prog_mode();
-    curs_set(0);
-    const char* term = std::getenv("TERM");
-    linuxConsole = term != nullptr && std::string_view(term).starts_with("linux");
-    if (const char* bellText = tigetstr("bel"); bellText != nullptr && bellText != reinterpret_cast<const char*>(-1)) {
-        bell = bellText;
-    }
-    painter = std::make_unique<TerminalPainter>(painterOptionsFromEnvironment());
-    addTerminfoKeys(decoder);
+    for (const auto& [sequence, scanCode] : codes.keys()) decoder.addSequence(sequence, keys::extended(scanCode));
+    painter->takeOver();
     applySize();
-    painter->sendBefore(pasteMarksOn);  // with the first picture, in its write
 }
 
 TerminalBackend::State::~State() {
-    writeToTerminal(pasteMarksOff);
-    if (painter) painter->handBack();
-    keypad(stdscr, FALSE);
-    curs_set(1);
-    endwin();
-    delscreen(screen);
-    activeScreen = nullptr;
+    painter->handBack();
+    modes.giveBack();
+    activePainter = nullptr;
+    activeModes = nullptr;
     if (previousTerminate) std::set_terminate(previousTerminate);
 }
 
@@ -210,6 +160,7 @@ bool TerminalBackend::State::pump(int timeoutMilliseconds, pollfd device) {
     if (ready > 0 && watched[1].revents != 0) readKeys();
     decoder.advance(monotonicNow());
     if (decoder.takeSuspend() && signals.canStop()) suspend(true);
+    if (decoder.takeRedraw()) redraw();
     // Keys typed while the size message hides the screen never act on it.
     if (tooSmall) decoder.dropKeys();
     return ready > 0 && watched[2].revents != 0;
@@ -237,18 +188,16 @@ void TerminalBackend::State::handleSignals() {
 }
 
 // The terminal given back as at an end, the process stopped, and once it is
-// continued the terminal taken again and the whole screen drawn from the model
-// (ncurses' first refresh after endwin() restores the program's modes). The
-// size may have changed meanwhile.
+// continued the terminal taken again (its modes as the shell left them kept
+// anew) and the whole screen drawn from the model. The size may have changed
+// meanwhile.
 void TerminalBackend::State::suspend(bool wholeGroup) {
-    writeToTerminal(pasteMarksOff);
     painter->handBack();
-    endwin();
+    modes.giveBack();
     signals.stopUntilContinued(wholeGroup);
+    modes.takeOver();
+    painter->takeOver();
     applySize();
-    // ncurses turns the keypad's mode on again only in its own key reads.
-    keypad(stdscr, TRUE);
-    writeToTerminal(pasteMarksOn);
 }
 
 void TerminalBackend::State::readKeys() {
@@ -264,18 +213,29 @@ void TerminalBackend::State::readKeys() {
     throw ProgramEnd::bySignal(SIGHUP);
 }
 
+// The size as the terminal reports it, or as its entry gives it where it cannot.
 void TerminalBackend::State::applySize() {
     winsize size{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        resizeterm(size.ws_row, size.ws_col);
+        rows = size.ws_row;
+        columns = size.ws_col;
+    } else {
+        rows = codes.entryRows();
+        columns = codes.entryColumns();
     }
-    tooSmall = LINES < neededRows || COLS < neededColumns;
+    painter->setSize(rows, columns);
+    tooSmall = rows < neededRows || columns < neededColumns;
+    redraw();
+}
+
+// What the terminal should show, drawn whole.
+void TerminalBackend::State::redraw() {
+    painter->repaintAll();
     if (tooSmall) {
-        painter->showSizeMessage(LINES, COLS);
-        return;
+        painter->showSizeMessage();
+    } else if (presented) {
+        painter->show(model);
     }
-    painter->forgetDrawn();
-    if (presented) painter->show(model);
 }
 
 TerminalBackend::TerminalBackend() {
@@ -283,6 +243,7 @@ TerminalBackend::TerminalBackend() {
         throw std::runtime_error(
             "kelvoran: this program needs a terminal: standard input and standard output must be a terminal.");
     }
+    useUtf8Characters();
     state_ = std::make_unique<State>();
 }
 
@@ -341,19 +302,17 @@ bool TerminalBackend::waitForDevice(int fd, short events, double seconds) {
 
 void TerminalBackend::beep() { startTone(0, 0); }
 
+// The bell, at the pitch and for the length asked where the terminal sets
+// them; a flash of the screen where it has no bell.
 void TerminalBackend::startTone(int hertz, double seconds) {
+    const TerminalCodes::Strings& s = state_->codes.strings();
     std::string tone;
-    if (state_->linuxConsole && hertz > 0) {
-        // The Linux console sets the pitch and length of its bell.
+    if (state_->codes.tunedBell() && hertz > 0) {
         const long milliseconds = std::lround(std::max(seconds, 0.0) * 1000.0);
         tone = "\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" + std::to_string(milliseconds) + "]";
     }
-    if (state_->bell.empty()) {
-        writeToTerminal(tone);
-        ::beep();  // ncurses flashes the screen where there is no bell
-        return;
-    }
-    writeToTerminal(tone + state_->bell);
+    tone += s.audibleBell.empty() ? s.visibleBell : s.audibleBell;
+    if (!tone.empty()) state_->painter->sendNow(tone);
 }
 
 double TerminalBackend::timeOfDay() { return systemTimeOfDay(); }

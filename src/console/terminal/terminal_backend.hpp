@@ -1,6 +1,8 @@
-// The real terminal: shows the screen model through ncursesw, reads and decodes
-// the keys itself (pastes bracketed, keys typed while the terminal is too small
-// dropped), and gives the terminal back on every way out.
+// The real terminal: its terminfo entry read, its modes set, the screen model
+// shown through the painter (the one writer of the terminal), the keys read and
+// decoded (pastes bracketed, keys typed while the terminal is too small
+// dropped, Ctrl+L a redraw of the whole screen), and the terminal given back
+// on every way out.
 #pragma once
 
 #include <memory>

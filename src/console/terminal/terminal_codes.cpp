@@ -1,129 +1,167 @@
 #include "console/terminal/terminal_codes.hpp"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-#include <term.h>
-#include <termios.h>
-#include <unistd.h>
-
+#include <cstdlib>
+#include <stdexcept>
 #include <string_view>
-#include <vector>
+
+#include "console/keys.hpp"
+
+// Last: its capability names are macros (tab, bell, lines, columns, ...).
+#include <term.h>
 
 namespace kelvoran {
 
 namespace {
 
-// A string of the terminal's entry, read where term.h keeps it (a search by
-// name costs more than all the rest of the start-up's look-ups), or null
-// where the entry has none or cancels it.
+// A string of the entry, read where term.h keeps it (a search by name costs
+// more than all the rest of the start-up's look-ups) or, for the extended
+// ones, found by name; null where the entry has none or cancels it.
 const char* capability(const char* value) {
     if (value == reinterpret_cast<const char*>(-1)) return nullptr;
     return value;
 }
 
-// tputs hands the bytes over one at a time, padding included.
-std::string* padSink = nullptr;
-int collect(int byte) {
-    padSink->push_back(static_cast<char>(byte));
-    return byte;
-}
+const char* extendedCapability(const char* name) { return capability(tigetstr(name)); }
 
-// The bytes of a control string as the terminal is to get them.
+// The bytes of a control string as the terminal is to get them: without its
+// padding ("$<5>"), which no terminal of today needs and which the updates,
+// each one write, would only make longer.
 std::string expand(const char* text) {
-    if (text == nullptr) return {};
     std::string bytes;
-    padSink = &bytes;
-    tputs(text, 1, collect);
-    padSink = nullptr;
+    if (text == nullptr) return bytes;
+    const std::string_view all(text);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all.compare(i, 2, "$<") == 0) {
+            const std::size_t end = all.find_first_not_of("0123456789.*/", i + 2);
+            if (end != std::string_view::npos && all[end] == '>') {
+                i = end;
+                continue;
+            }
+        }
+        bytes += all[i];
+    }
     return bytes;
 }
 
-void appendRepeated(std::string& out, const std::string& unit, int count) {
-    for (int i = 0; i < count; ++i) out += unit;
-}
-
-// The parameters of a plain select-graphic-rendition sequence ("ESC [ 1;44 m"),
-// or nothing for any other string.
-std::optional<std::string_view> sgrParameters(std::string_view text) {
-    if (text.size() < 3 || text.substr(0, 2) != "\x1b[" || text.back() != 'm') return std::nullopt;
-    const std::string_view inner = text.substr(2, text.size() - 3);
-    if (inner.find_first_not_of("0123456789;") != std::string_view::npos) return std::nullopt;
-    return inner;
-}
-
-// Two rendition sequences in a row become one: "ESC[1m ESC[44m" is "ESC[1;44m".
-void appendLookPart(std::string& out, const std::string& part) {
-    const auto added = sgrParameters(part);
-    const auto start = out.rfind("\x1b[");
-    if (added && start != std::string::npos) {
-        if (const auto before = sgrParameters(std::string_view(out).substr(start))) {
-            out.pop_back();
-            out += ';';
-            out += *added;
-            out += 'm';
-            return;
-        }
+// Terminals that take DECSCUSR without saying so in their terminfo entry.
+bool knowsCursorStyles(std::string_view term) {
+    for (std::string_view kind : {"xterm", "tmux", "screen", "vte", "rxvt", "alacritty", "kitty", "foot"}) {
+        if (term.starts_with(kind)) return true;
     }
-    out += part;
+    return false;
 }
+
+struct NamedKey {
+    const char* sequence;
+    int scanCode;
+};
 
 }  // namespace
 
-TerminalCodes::TerminalCodes()
-    : cup_(capability(cursor_address)),
-      hpa_(capability(column_address)),
-      vpa_(capability(row_address)),
-      cuf_(capability(parm_right_cursor)),
-      cub_(capability(parm_left_cursor)),
-      cuu_(capability(parm_up_cursor)),
-      cud_(capability(parm_down_cursor)),
-      carriageReturn_(expand(capability(carriage_return))),
-      lineFeed_(expand(capability(cursor_down))),
-      right_(expand(capability(cursor_right))),
-      left_(expand(capability(cursor_left))),
-      up_(expand(capability(cursor_up))),
-      normal_(expand(capability(exit_attribute_mode))),
-      colourReset_(expand(capability(orig_pair))),
-      bold_(expand(capability(enter_bold_mode))),
-      blink_(expand(capability(enter_blink_mode))),
-      reverse_(expand(capability(enter_reverse_mode))),
-      underline_(expand(capability(enter_underline_mode))),
-      foreground_(capability(set_a_foreground)),
-      background_(capability(set_a_background)),
-      eraseLine_(expand(capability(clr_eol))),
-      clear_(expand(capability(clear_screen))),
-      backgroundErase_(back_color_erase > 0),
-      visible_(expand(capability(cursor_normal))),
-      invisible_(expand(capability(cursor_invisible))),
-      eraseCharacters_(capability(erase_chars)) {
-    normalRendition_ = normal_;
+TerminalCodes::TerminalCodes(const char* term, int descriptor) {
+    const char* name = term != nullptr ? term : std::getenv("TERM");
+    int error = 0;
+    if (name == nullptr || setupterm(name, descriptor, &error) != 0) {
+        throw std::runtime_error(std::string("kelvoran: cannot use the terminal type \"") + (name ? name : "") +
+                                 "\"; set TERM to the terminal in use.");
+    }
+    entry_ = cur_term;
+    name_ = name;
+    linuxConsole_ = name_.starts_with("linux");
+    readStrings();
+    readCursorShapes(name_);
+    readKeys();
+}
+
+TerminalCodes::~TerminalCodes() {
+    if (entry_ != nullptr) del_curterm(static_cast<TERMINAL*>(entry_));
+}
+
+void TerminalCodes::readStrings() {
+    Strings& s = strings_;
+    cup_ = capability(cursor_address);
+    hpa_ = capability(column_address);
+    vpa_ = capability(row_address);
+    cuf_ = capability(parm_right_cursor);
+    cub_ = capability(parm_left_cursor);
+    cuu_ = capability(parm_up_cursor);
+    cud_ = capability(parm_down_cursor);
+    setaf_ = capability(set_a_foreground);
+    setab_ = capability(set_a_background);
+    ech_ = capability(erase_chars);
+    csr_ = capability(change_scroll_region);
+    s.carriageReturn = expand(capability(carriage_return));
+    s.lineFeed = expand(capability(cursor_down));
+    s.right = expand(capability(cursor_right));
+    s.left = expand(capability(cursor_left));
+    s.up = expand(capability(cursor_up));
+    s.normal = expand(capability(exit_attribute_mode));
+    s.normalRendition = s.normal;
     const std::string normalCharacters = expand(capability(exit_alt_charset_mode));
-    if (!normalCharacters.empty() && normal_.size() > normalCharacters.size()) {
-        if (normal_.starts_with(normalCharacters)) normalRendition_ = normal_.substr(normalCharacters.size());
-        else if (normal_.ends_with(normalCharacters)) normalRendition_ = normal_.substr(0, normal_.size() - normalCharacters.size());
+    if (!normalCharacters.empty() && s.normal.size() > normalCharacters.size()) {
+        if (s.normal.starts_with(normalCharacters)) s.normalRendition = s.normal.substr(normalCharacters.size());
+        else if (s.normal.ends_with(normalCharacters)) s.normalRendition = s.normal.substr(0, s.normal.size() - normalCharacters.size());
     }
-    // Only an exit from underline that leaves the rest alone is one.
-    const std::string underlineOff = expand(capability(exit_underline_mode));
-    if (underlineOff == "\x1b[24m") underlineOff_ = underlineOff;
-    if (lineFeed_ == "\n") {
-        termios modes{};
-        lineFeedReturns_ = ::tcgetattr(STDOUT_FILENO, &modes) == 0 && (modes.c_oflag & OPOST) != 0 &&
-                           (modes.c_oflag & ONLCR) != 0;
-    }
-}
-
-bool TerminalCodes::canMoveSafely() const {
-    // After the last column a terminal without the "xenl" glitch has already
+    s.colourReset = expand(capability(orig_pair));
+    if (const std::string off = expand(capability(exit_underline_mode)); off == "\x1b[24m") s.underlineOff = off;
+    s.bold = expand(capability(enter_bold_mode));
+    s.blink = expand(capability(enter_blink_mode));
+    s.reverse = expand(capability(enter_reverse_mode));
+    s.underline = expand(capability(enter_underline_mode));
+    s.eraseToEnd = expand(capability(clr_eol));
+    s.clear = expand(capability(clear_screen));
+    s.cursorVisible = expand(capability(cursor_normal));
+    s.cursorInvisible = expand(capability(cursor_invisible));
+    s.enterAlternate = expand(capability(enter_ca_mode));
+    s.leaveAlternate = expand(capability(exit_ca_mode));
+    s.keypadOn = expand(capability(keypad_xmit));
+    s.keypadOff = expand(capability(keypad_local));
+    s.insertOff = expand(capability(exit_insert_mode));
+    s.wrapOn = expand(capability(enter_am_mode));
+    s.audibleBell = expand(capability(bell));
+    s.visibleBell = expand(capability(flash_screen));
+    backgroundErase_ = back_color_erase > 0;
+    // After the last column a terminal without the "xenl" delay has already
     // wrapped, and on the last row scrolled.
-    return cup_ != nullptr && !normal_.empty() && (auto_right_margin <= 0 || eat_newline_glitch > 0);
+    lastColumnWraps_ = auto_right_margin > 0 && eat_newline_glitch <= 0;
+    if (max_colors > 0 && max_pairs > 0 && setaf_ != nullptr && setab_ != nullptr) colours_ = max_colors;
+    if (lines > 0) rows_ = lines;
+    if (columns > 0) columns_ = columns;
 }
 
-Look TerminalCodes::possible(Look look) const {
-    look.bold = look.bold && !bold_.empty();
-    look.blink = look.blink && !blink_.empty();
-    look.reverse = look.reverse && !reverse_.empty();
-    look.underline = look.underline && !underline_.empty();
-    return look;
+void TerminalCodes::readCursorShapes(const std::string& term) {
+    Strings& s = strings_;
+    if (const char* styles = extendedCapability("Ss")) {
+        s.blockCursor = tiparm(styles, 2);
+        s.underlineCursor = tiparm(styles, 4);
+        const char* reset = extendedCapability("Se");
+        s.normalCursor = reset ? reset : tiparm(styles, 0);
+    } else if (knowsCursorStyles(term)) {
+        s.blockCursor = "\x1b[2 q";
+        s.underlineCursor = "\x1b[4 q";
+        s.normalCursor = "\x1b[0 q";
+    } else if (linuxConsole_) {
+        s.blockCursor = "\x1b[?6c";
+        s.underlineCursor = "\x1b[?2c";
+        s.normalCursor = "\x1b[?0c";
+    }
+}
+
+void TerminalCodes::readKeys() {
+    const NamedKey named[] = {
+        {key_f1, scan::f1},       {key_f2, scan::f2},       {key_f3, scan::f3},        {key_f4, scan::f4},
+        {key_f5, scan::f5},       {key_f6, scan::f6},       {key_f7, scan::f7},        {key_f8, scan::f8},
+        {key_f9, scan::f9},       {key_f10, scan::f10},     {key_f11, scan::f11},      {key_f12, scan::f12},
+        {key_up, scan::up},       {key_down, scan::down},   {key_left, scan::left},    {key_right, scan::right},
+        {key_home, scan::home},   {key_end, scan::end},     {key_ppage, scan::pageUp}, {key_npage, scan::pageDown},
+        {key_ic, scan::insert},   {key_dc, scan::del},      {key_btab, scan::shiftTab},
+        {extendedCapability("kLFT5"), scan::ctrlLeft},      {extendedCapability("kRIT5"), scan::ctrlRight},
+        {extendedCapability("kEND5"), scan::ctrlEnd},       {extendedCapability("kHOM5"), scan::ctrlHome},
+        {extendedCapability("kPRV5"), scan::ctrlPageUp},    {extendedCapability("kNXT5"), scan::ctrlPageDown},
+    };
+    for (const NamedKey& key : named) {
+        if (const char* sequence = capability(key.sequence)) keys_.emplace_back(sequence, key.scanCode);
+    }
 }
 
 // Expanding a parameterised string costs more than the rest of an update: each
@@ -133,155 +171,39 @@ const std::string& TerminalCodes::expanded(Parameterised which, const char* text
     if (text == nullptr || first < 0 || second < 0) return none;
     std::vector<std::string>* kept = &expansions_[static_cast<std::size_t>(which)];
     auto index = static_cast<std::size_t>(first);
-    if (which == Parameterised::address) {
-        // By the row, then the column.
-        auto& table = addresses_;
+    if (which == Parameterised::address || which == Parameterised::region) {
+        auto& table = pairs_[which == Parameterised::address ? 0 : 1];
         if (index >= table.size()) table.resize(index + 1);
         kept = &table[index];
         index = static_cast<std::size_t>(second);
     }
     if (index >= kept->size()) kept->resize(index + 1);
-    if ((*kept)[index].empty()) (*kept)[index] = expand(tiparm(text, first, second));
+    if ((*kept)[index].empty()) {
+        (*kept)[index] = expand(tiparm(text, first, second));
+    }
     return (*kept)[index];
 }
 
-// The shortest way along the row, as its pieces appended to `out`, or, with
-// `out` null, only its length; -1 where none leads there.
-int TerminalCodes::columnMove(std::string* out, int fromColumn, int toColumn) const {
-    if (fromColumn == toColumn && fromColumn >= 0) return 0;
-    enum class Way { none, returnThenRight, absolute, rights, forward, lefts, back } way = Way::none;
-    int best = -1;
-    auto consider = [&](Way candidate, int length) {
-        if (length >= 0 && (best < 0 || length < best)) {
-            best = length;
-            way = candidate;
-        }
-    };
-    if (!carriageReturn_.empty() && fromColumn != 0) {
-        const int rest = columnMove(nullptr, 0, toColumn);
-        if (rest >= 0) consider(Way::returnThenRight, static_cast<int>(carriageReturn_.size()) + rest);
-    }
-    if (hpa_) consider(Way::absolute, static_cast<int>(expanded(Parameterised::column, hpa_, toColumn).size()));
-    const int distance = toColumn - fromColumn;
-    if (fromColumn >= 0 && distance > 0) {
-        if (!right_.empty()) consider(Way::rights, static_cast<int>(right_.size()) * distance);
-        if (cuf_) consider(Way::forward, static_cast<int>(expanded(Parameterised::right, cuf_, distance).size()));
-    }
-    if (fromColumn >= 0 && distance < 0) {
-        if (!left_.empty()) consider(Way::lefts, static_cast<int>(left_.size()) * -distance);
-        if (cub_) consider(Way::back, static_cast<int>(expanded(Parameterised::left, cub_, -distance).size()));
-    }
-    if (out == nullptr) return best;
-    switch (way) {
-        case Way::none: break;
-        case Way::returnThenRight: *out += carriageReturn_; columnMove(out, 0, toColumn); break;
-        case Way::absolute: *out += expanded(Parameterised::column, hpa_, toColumn); break;
-        case Way::rights: appendRepeated(*out, right_, distance); break;
-        case Way::forward: *out += expanded(Parameterised::right, cuf_, distance); break;
-        case Way::lefts: appendRepeated(*out, left_, -distance); break;
-        case Way::back: *out += expanded(Parameterised::left, cub_, -distance); break;
-    }
-    return best;
+const std::string& TerminalCodes::address(int row, int column) const {
+    return expanded(Parameterised::address, cup_, row, column);
 }
-
-void TerminalCodes::move(std::string& out, CursorPlace from, int row, int column) const {
-    if (from.row == row && from.column == column && row >= 0 && column >= 0) return;
-    const std::string& absolute = expanded(Parameterised::address, cup_, row, column);
-    if (from.row < 0) {
-        out += absolute;
-        return;
-    }
-    // Each way to the row, with the column it leaves the cursor in: the
-    // shortest of them with the way along the row after it, or the address.
-    enum class Way { address, none, rowAbsolute, lineFeeds, down, ups, up } way = Way::address;
-    int best = static_cast<int>(absolute.size()), bestColumn = column;
-    auto consider = [&](Way candidate, int length, int columnAfter) {
-        if (length < 0) return;
-        const int along = columnMove(nullptr, columnAfter, column);
-        if (along >= 0 && length + along < best) {
-            best = length + along;
-            way = candidate;
-            bestColumn = columnAfter;
-        }
-    };
-    const int distance = row - from.row;
-    if (distance == 0) consider(Way::none, 0, from.column);
-    if (vpa_) consider(Way::rowAbsolute, static_cast<int>(expanded(Parameterised::row, vpa_, row).size()), from.column);
-    if (distance > 0) {
-        if (!lineFeed_.empty()) {
-            consider(Way::lineFeeds, static_cast<int>(lineFeed_.size()) * distance, lineFeedReturns_ ? 0 : from.column);
-        }
-        if (cud_) consider(Way::down, static_cast<int>(expanded(Parameterised::down, cud_, distance).size()), from.column);
-    }
-    if (distance < 0) {
-        if (!up_.empty()) consider(Way::ups, static_cast<int>(up_.size()) * -distance, from.column);
-        if (cuu_) consider(Way::up, static_cast<int>(expanded(Parameterised::up, cuu_, -distance).size()), from.column);
-    }
-    switch (way) {
-        case Way::address: out += absolute; return;
-        case Way::none: break;
-        case Way::rowAbsolute: out += expanded(Parameterised::row, vpa_, row); break;
-        case Way::lineFeeds: appendRepeated(out, lineFeed_, distance); break;
-        case Way::down: out += expanded(Parameterised::down, cud_, distance); break;
-        case Way::ups: appendRepeated(out, up_, -distance); break;
-        case Way::up: out += expanded(Parameterised::up, cuu_, -distance); break;
-    }
-    columnMove(&out, bestColumn, column);
+const std::string& TerminalCodes::column(int column) const { return expanded(Parameterised::column, hpa_, column); }
+const std::string& TerminalCodes::row(int row) const { return expanded(Parameterised::row, vpa_, row); }
+const std::string& TerminalCodes::right(int count) const { return expanded(Parameterised::right, cuf_, count); }
+const std::string& TerminalCodes::left(int count) const { return expanded(Parameterised::left, cub_, count); }
+const std::string& TerminalCodes::up(int count) const { return expanded(Parameterised::up, cuu_, count); }
+const std::string& TerminalCodes::down(int count) const { return expanded(Parameterised::down, cud_, count); }
+const std::string& TerminalCodes::foreground(int colour) const {
+    return expanded(Parameterised::foreground, setaf_, colour);
 }
-
-void TerminalCodes::setLook(std::string& out, const Look* from, const Look& to) const {
-    if (from != nullptr && *from == to) return;
-    Look now;
-    const bool reset = from == nullptr || (from->bold && !to.bold) || (from->blink && !to.blink) ||
-                       (from->reverse && !to.reverse) || (from->underline && !to.underline && underlineOff_.empty());
-    if (reset) {
-        appendLookPart(out, from == nullptr ? normal_ : normalRendition_);
-    } else {
-        now = *from;
-        if (now.underline && !to.underline) {
-            appendLookPart(out, underlineOff_);
-            now.underline = false;
-        }
-        if ((to.foreground < 0 && now.foreground >= 0) || (to.background < 0 && now.background >= 0)) {
-            appendLookPart(out, colourReset_);
-            now.foreground = now.background = -1;
-        }
-    }
-    if (to.foreground >= 0 && to.foreground != now.foreground) {
-        appendLookPart(out, expanded(Parameterised::foreground, foreground_, to.foreground));
-    }
-    if (to.background >= 0 && to.background != now.background) {
-        appendLookPart(out, expanded(Parameterised::background, background_, to.background));
-    }
-    if (to.bold && !now.bold) appendLookPart(out, bold_);
-    if (to.blink && !now.blink) appendLookPart(out, blink_);
-    if (to.reverse && !now.reverse) appendLookPart(out, reverse_);
-    if (to.underline && !now.underline) appendLookPart(out, underline_);
+const std::string& TerminalCodes::background(int colour) const {
+    return expanded(Parameterised::background, setab_, colour);
 }
-
-bool TerminalCodes::canEraseToEnd(const Look& look) const {
-    return !eraseLine_.empty() && erasesIn(look);
+const std::string& TerminalCodes::eraseCharacters(int count) const {
+    return expanded(Parameterised::erase, ech_, count);
 }
-
-bool TerminalCodes::erasesIn(const Look& look) const {
-    return !look.reverse && !look.underline && (look.background < 0 || backgroundErase_);
-}
-
-void TerminalCodes::eraseToEnd(std::string& out) const { out += eraseLine_; }
-
-bool TerminalCodes::clearScreen(std::string& out) const {
-    if (clear_.empty()) return false;
-    out += clear_;
-    return true;
-}
-
-void TerminalCodes::showCursor(std::string& out, bool visible) const { out += visible ? visible_ : invisible_; }
-
-bool TerminalCodes::eraseCharacters(std::string& out, int count) const {
-    const std::string& erase = expanded(Parameterised::erase, eraseCharacters_, count);
-    if (erase.empty()) return false;
-    out += erase;
-    return true;
+const std::string& TerminalCodes::scrollRegion(int top, int bottom) const {
+    return expanded(Parameterised::region, csr_, top, bottom);
 }
 
 }  // namespace kelvoran

@@ -1,88 +1,115 @@
-// The terminal's own control strings (from its terminfo entry, through
-// ncurses' terminfo layer) and the cheapest way to reach a cell or a look with
-// them. The painter builds its incremental updates from these.
+// The one place that reads the terminal's terminfo entry and TERM: its control
+// strings (as the terminal is to get them, padding included), its parameterised
+// strings expanded on demand, its flags and numbers, the cursor shapes (from
+// the entry, or for terminals known to take them), the bell, and the
+// sequences its keys send. Nothing here writes to the terminal.
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvoran {
 
-// How a cell is drawn on the terminal: colours as terminal colour numbers
-// (-1 the terminal's own) and the attributes.
-struct Look {
-    int foreground = -1;
-    int background = -1;
-    bool bold = false;
-    bool blink = false;
-    bool reverse = false;
-    bool underline = false;
-    bool operator==(const Look&) const = default;
-};
-
-// Where the terminal's cursor is, 0-based; -1 where it is not known (a column
-// after the last one has been written is not: terminals differ in where it is).
-struct CursorPlace {
-    int row = -1;
-    int column = -1;
-};
-
 class TerminalCodes {
 public:
-    // Reads the entry of the terminal ncurses was started on.
-    TerminalCodes();
+    // Reads the entry of the terminal type `term` (null: $TERM) for the terminal
+    // on `descriptor`; throws std::runtime_error with a message for the user
+    // where there is no usable entry.
+    explicit TerminalCodes(const char* term = nullptr, int descriptor = 1);
+    ~TerminalCodes();
+    TerminalCodes(const TerminalCodes&) = delete;
+    TerminalCodes& operator=(const TerminalCodes&) = delete;
 
-    // Whether updates can be built from these: the cursor can be addressed,
-    // attributes ended, and the last column written without a wrap.
-    bool canMoveSafely() const;
-    // The look without the attributes this terminal cannot show.
-    Look possible(Look look) const;
-    // Appends the fewest bytes the terminal offers to go from `from` to the cell.
-    void move(std::string& out, CursorPlace from, int row, int column) const;
-    // Appends what turns the look `from` (unknown: nullptr) into `to`.
-    void setLook(std::string& out, const Look* from, const Look& to) const;
-    // Erases from the cursor to the end of its row in the current look, where
-    // the terminal can do it so that the cells come out as blanks of `look`.
-    bool canEraseToEnd(const Look& look) const;
-    // Whether an erase in the look leaves blanks of that look.
-    bool erasesIn(const Look& look) const;
-    void eraseToEnd(std::string& out) const;
-    // Clears the screen in the current look (erased as eraseToEnd erases) and
-    // homes the cursor; false where the terminal cannot.
-    bool clearScreen(std::string& out) const;
-    void showCursor(std::string& out, bool visible) const;
-    // Erases `count` cells from the cursor on, as eraseToEnd erases, leaving
-    // the cursor; false where the terminal cannot.
-    bool eraseCharacters(std::string& out, int count) const;
+    // Empty where the terminal has none.
+    struct Strings {
+        std::string carriageReturn, lineFeed, right, left, up;
+        // The normal look: whole, and its rendition alone (without the normal
+        // character set, which nothing here leaves) for use once a whole one
+        // has been sent.
+        std::string normal, normalRendition;
+        std::string colourReset;  // the terminal's own colours
+        std::string underlineOff;  // only where it leaves the rest of the look alone
+        std::string bold, blink, reverse, underline;
+        std::string eraseToEnd, clear;
+        std::string cursorVisible, cursorInvisible;
+        std::string blockCursor, underlineCursor, normalCursor;
+        std::string enterAlternate, leaveAlternate;  // the screen of a full-screen program
+        std::string keypadOn, keypadOff;             // the keys' application forms
+        std::string insertOff, wrapOn;
+        std::string audibleBell, visibleBell;
+    };
+    const Strings& strings() const { return strings_; }
+
+    // Parameterised strings (0-based rows and columns); "" where the terminal
+    // has none. Each is worked out once and kept.
+    const std::string& address(int row, int column) const;
+    const std::string& column(int column) const;
+    const std::string& row(int row) const;
+    const std::string& right(int count) const;
+    const std::string& left(int count) const;
+    const std::string& up(int count) const;
+    const std::string& down(int count) const;
+    const std::string& foreground(int colour) const;
+    const std::string& background(int colour) const;
+    const std::string& eraseCharacters(int count) const;
+    const std::string& scrollRegion(int top, int bottom) const;
+
+    // The terminal type, as TERM or the caller named it.
+    const std::string& name() const { return name_; }
+    // The screen is drawn by moving the cursor: without an address there is no drawing.
+    bool canAddress() const { return cup_ != nullptr; }
+    // Whether an erase leaves blanks in the current background colour.
+    bool backgroundErase() const { return backgroundErase_; }
+    // Whether writing the terminal's last column wraps at once (no "xenl"
+    // delay): on the last row that would scroll.
+    bool lastColumnWraps() const { return lastColumnWraps_; }
+    // The number of colours, 0 where the terminal sets none.
+    int colours() const { return colours_; }
+    // The visibility strings also set the cursor's shape (the Linux console).
+    bool visibilitySetsShape() const { return linuxConsole_; }
+    // The Linux console sets the pitch and length of its bell.
+    bool tunedBell() const { return linuxConsole_; }
+    // The size the entry gives, for a terminal that cannot be asked.
+    int entryRows() const { return rows_; }
+    int entryColumns() const { return columns_; }
+
+    // Each key's sequence and its scan code.
+    const std::vector<std::pair<std::string, int>>& keys() const { return keys_; }
 
 private:
-    enum class Parameterised { address, column, row, right, left, up, down, foreground, background, erase, kinds };
+    enum class Parameterised {
+        address, column, row, right, left, up, down, foreground, background, erase, region, kinds
+    };
     const std::string& expanded(Parameterised which, const char* text, int first, int second = 0) const;
-    int columnMove(std::string* out, int fromColumn, int toColumn) const;
+    void readStrings();
+    void readCursorShapes(const std::string& term);
+    void readKeys();
 
-    const char* cup_;
-    const char* hpa_;
-    const char* vpa_;
-    const char* cuf_;
-    const char* cub_;
-    const char* cuu_;
-    const char* cud_;
-    std::string carriageReturn_, lineFeed_, right_, left_, up_;
-    bool lineFeedReturns_ = false;  // the tty turns a line feed into CR LF
-    // The normal look: whole, and once a whole one has been sent, its rendition
-    // alone (without the normal character set, which nothing here leaves).
-    std::string normal_, normalRendition_, colourReset_, underlineOff_;
-    std::string bold_, blink_, reverse_, underline_;
-    const char* foreground_;
-    const char* background_;
-    std::string eraseLine_, clear_;
+    std::string name_;
+    void* entry_ = nullptr;  // the terminfo entry, as the terminfo layer keeps it
+    Strings strings_;
+    const char* cup_ = nullptr;
+    const char* hpa_ = nullptr;
+    const char* vpa_ = nullptr;
+    const char* cuf_ = nullptr;
+    const char* cub_ = nullptr;
+    const char* cuu_ = nullptr;
+    const char* cud_ = nullptr;
+    const char* setaf_ = nullptr;
+    const char* setab_ = nullptr;
+    const char* ech_ = nullptr;
+    const char* csr_ = nullptr;
     bool backgroundErase_ = false;
-    std::string visible_, invisible_;
-    const char* eraseCharacters_;
+    bool lastColumnWraps_ = false;
+    bool linuxConsole_ = false;
+    int colours_ = 0;
+    int rows_ = 24;
+    int columns_ = 80;
+    std::vector<std::pair<std::string, int>> keys_;
     mutable std::array<std::vector<std::string>, static_cast<std::size_t>(Parameterised::kinds)> expansions_;
-    mutable std::vector<std::vector<std::string>> addresses_;
+    mutable std::vector<std::vector<std::string>> pairs_[2];  // address and region, by first then second
 };
 
 }  // namespace kelvoran

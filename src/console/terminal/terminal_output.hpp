@@ -1,4 +1,4 @@
-// The one way bytes reach the terminal outside ncurses' own refreshes.
+// The one way bytes reach the terminal: the painter's sink.
 #pragma once
 
 #include <string_view>

@@ -1,105 +1,80 @@
-// Draws a screen image on the terminal: code page 437 glyphs as Unicode, the
-// PC palette as terminal colours (or, without colours, as reverse video, bold
-// and underline), blink, and the cursor's place, visibility and shape.
-//
-// ncurses draws every picture after a resize and the size message. The first
-// picture and every update between those the painter sends itself, built from
-// the terminal's own control strings (the first after a clear, the others only
-// the cells that changed), carrying the cursor's place and the look from one
-// update to the next, each update in one write.
+// The one writer of the terminal: takes it over, draws every picture, the size
+// message and the tones, and gives it back. A picture goes out as an update
+// from what the terminal shows (only the cells that changed, in one write);
+// after a resize, a resume or a redraw asked for, what it shows is not known,
+// and the update starts from nothing: the modes made sure of, the screen
+// cleared, every cell drawn.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/screen_image.hpp"
+#include "console/terminal/glyph_table.hpp"
+#include "console/terminal/looks.hpp"
+#include "console/terminal/row_encoder.hpp"
 #include "console/terminal/terminal_codes.hpp"
 
 namespace kelvoran {
 
-// How the palette reaches the terminal.
-enum class ColourKind {
-    sixteen,  // colours 8-15 exist: the palette as it is
-    eight,    // bright foregrounds as bold
-    none,     // a monochrome terminal, or colours refused by the user
-};
-
 struct PainterOptions {
     bool noColour = false;          // the user asked for none (NO_COLOR)
-    bool repaintEveryShow = false;  // the whole screen at every show, to compare with
-    bool cursesUpdates = false;     // ncurses sends every update, as a reference to compare with
+    bool repaintEveryShow = false;  // every picture drawn whole (a terminal that loses cells)
+    bool lineFeedReturns = false;   // the line discipline turns a line feed into CR LF
 };
 
 class TerminalPainter {
 public:
-    // Needs ncurses started on the terminal.
-    explicit TerminalPainter(PainterOptions options = {});
+    // Where the bytes go: all of them, in one call per update.
+    using Sink = std::function<void(std::string_view)>;
 
+    TerminalPainter(const TerminalCodes& codes, PainterOptions options, Sink sink);
+
+    // The terminal is the program's: its next write starts with the set-up
+    // (the program's own screen, the keys' application forms, pastes marked),
+    // and the picture in it is drawn whole.
+    void takeOver();
+    // The terminal's size; the next picture is drawn whole.
+    void setSize(int rows, int columns);
     void show(const ScreenImage& image);
     // In place of the picture while the terminal is too small for it.
-    void showSizeMessage(int rows, int columns);
-    // After a resize: the next show() clears the terminal and draws every cell.
-    void forgetDrawn();
-    // Bytes for the terminal sent at the head of the next picture (in its one
-    // write), or before ncurses writes, whichever comes first; dropped when
-    // the terminal is handed back before either.
-    void sendBefore(std::string_view bytes) { before_ += bytes; }
-    // Before ncurses gives the terminal back: the normal look, the cursor where
-    // ncurses believes it is, and the terminal's own cursor shape.
+    void showSizeMessage();
+    // The next picture is drawn whole: the terminal may show anything.
+    void repaintAll() { nothingKnown_ = true; }
+    // Bytes that go out at once (a tone).
+    void sendNow(std::string_view bytes) { sink_(bytes); }
+    // The terminal as it was: the normal look and cursor, the keys' normal
+    // forms, the user's screen. Nothing where nothing was sent.
     void handBack();
 
 private:
-    // A cell as the terminal shows it.
-    struct Shown {
-        std::uint8_t code = ' ';  // the first code of its glyph
-        Look look;
-        bool operator==(const Shown&) const = default;
-    };
-
-    Look lookOf(std::uint8_t attribute) const;
-    void makeLooks();
-    Shown shownOf(const Cell& cell) const { return {sameGlyph_[cell.code], looks_[cell.attribute]}; }
-    void clearForFirstPicture(std::string& out, const ScreenImage& image);
-    void drawWithCurses(const ScreenImage& image);
-    void drawCell(int row, int column, const Cell& cell);
-    void sendUpdate(const ScreenImage& image, std::string out = {});
-    void sendRow(std::string& out, const ScreenImage& image, int row);
-    void reachCell(std::string& out, int row, int column, const Look& look);
-    int putCells(std::string& out, const ScreenImage& image, int row, int column, const Shown& wanted);
+    void paint(std::string& out, const std::vector<Shown>& wanted, int width, int height, const Look& clearLook);
+    void startFromNothing(std::string& out, int width, int height, const Look& clearLook);
     void putCursor(std::string& out, const ScreenImage& image);
-    void giveAttributesBack();
-    int pageBackground(const ScreenImage& image) const;
-    void placeCursor(const ScreenImage& image);
-    void setCursorShape(bool block);
-    std::string cursorShape(bool block);
+    void hideCursor(std::string& out);
+    Look mostBlanks(const ScreenImage& image) const;
+    std::string takeSetUp();
 
-    TerminalCodes codes_;
-    std::array<wchar_t, 256> glyphs_{};
-    std::array<std::uint8_t, 256> sameGlyph_{};
-    std::array<std::string, 256> glyphBytes_{};  // in the locale's encoding, as ncurses sends them
-    std::array<Look, 256> looks_{};  // of each attribute, as far as the terminal shows it
-    ColourKind colours_ = ColourKind::none;
-    bool repaintEveryShow_ = false;
-    bool incremental_ = false;
-    int page_ = 0;  // without colours: the background drawn plain
-    void sendBeforeNow();
+    const TerminalCodes& codes_;
+    GlyphTable glyphs_;
+    Looks looks_;
+    RowEncoder encoder_;
+    Sink sink_;
+    bool repaintEveryShow_;
+    int rows_ = Screen::rows;
+    int columns_ = Screen::columns;
 
-    std::string blockShape_, underlineShape_, normalShape_;
-    std::string before_;
-    ScreenImage drawn_;
-    bool drawnValid_ = false;
-    bool firstPicture_ = true;
-    // What the terminal shows, as the painter's own updates left it.
-    std::array<Shown, Screen::rows * Screen::columns> shown_{};
-    CursorPlace cursor_;
-    Look look_;
-    bool lookKnown_ = false;
-    bool sentOwn_ = false;  // bytes sent past ncurses since it last drew
+    bool taken_ = false;
+    bool setUpPending_ = false;
+    bool nothingKnown_ = true;
+    // What the terminal shows, row by row, as the updates left it.
+    std::vector<Shown> shown_;
+    std::vector<Shown> wanted_;
     int cursorVisible_ = -1;  // as last sent; -1 unknown
-    int cursesCursor_ = -1;   // as ncurses believes it
-    int cursorBlock_ = -1;
+    int cursorBlock_ = -1;    // as last sent; -1 unknown
+    bool shapeSent_ = false;  // since the take-over: the terminal's own shape to give back
 };
 
 }  // namespace kelvoran

@@ -335,22 +335,31 @@ TEST(KeyDecoder, PasteIsBoundedAndEndsAfterASilenceWhenItsEndIsLost) {
     EXPECT_EQ(takeAll(decoder), std::vector<std::string>{ext(72)});
 }
 
-// Ctrl+Z in every form a terminal sends it asks for a suspend and is no key;
-// pasted, or cancelling a string, it is neither.
-TEST(KeyDecoder, CtrlZIsASuspendAndNoKey) {
+// Ctrl+Z in every form a terminal sends it asks for a suspend, and Ctrl+L for
+// the screen drawn again; neither is a key. Pasted, or cancelling a string,
+// they are nothing.
+TEST(KeyDecoder, CtrlZAndCtrlLAreRequestsAndNoKeys) {
     const struct {
         const char* what;
         std::string bytes;
         std::vector<std::string> keys;
         bool suspend;
+        bool redraw;
     } cases[] = {
-        {"the byte", "\x1a", {}, true},
-        {"between keys, which stay in order", "1\x1a" "2", {"1", "2"}, true},
-        {"CSI u", "\x1b[122;5u", {}, true},
-        {"modifyOtherKeys", "\x1b[27;5;122~", {}, true},
-        {"pasted", pasted("a\x1a\x1b[122;5ub"), {"a", "b"}, false},
-        {"ending a string", "\x1b]0;title\x1a" "c", {"c"}, false},
-        {"Ctrl+Y beside it", "\x19", {"\x19"}, false},
+        {"the byte", "\x1a", {}, true, false},
+        {"between keys, which stay in order", "1\x1a" "2", {"1", "2"}, true, false},
+        {"CSI u", "\x1b[122;5u", {}, true, false},
+        {"modifyOtherKeys", "\x1b[27;5;122~", {}, true, false},
+        {"pasted", pasted("a\x1a\x1b[122;5ub"), {"a", "b"}, false, false},
+        {"ending a string", "\x1b]0;title\x1a" "c", {"c"}, false, false},
+        {"Ctrl+Y beside it", "\x19", {"\x19"}, false, false},
+        {"Ctrl+L", "\x0c", {}, false, true},
+        {"Ctrl+L between keys", "1\x0c" "2", {"1", "2"}, false, true},
+        {"Ctrl+L as CSI u", "\x1b[108;5u", {}, false, true},
+        {"Ctrl+L as modifyOtherKeys", "\x1b[27;5;108~", {}, false, true},
+        {"Ctrl+L pasted", pasted("a\x0c\x1b[108;5ub"), {"a", "b"}, false, false},
+        {"both", "\x0c\x1a", {}, true, true},
+        {"Ctrl+K beside it", "\x0b", {"\x0b"}, false, false},
     };
     for (const auto& c : cases) {
         KeyDecoder decoder;
@@ -359,6 +368,8 @@ TEST(KeyDecoder, CtrlZIsASuspendAndNoKey) {
         EXPECT_EQ(takeAll(decoder), c.keys) << c.what;
         EXPECT_EQ(decoder.takeSuspend(), c.suspend) << c.what;
         EXPECT_FALSE(decoder.takeSuspend()) << c.what << ": asked once";
+        EXPECT_EQ(decoder.takeRedraw(), c.redraw) << c.what;
+        EXPECT_FALSE(decoder.takeRedraw()) << c.what << ": asked once";
     }
 }
 

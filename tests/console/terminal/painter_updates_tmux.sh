@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The painter's own updates against ncurses' (KELVORAN_CURSES_UPDATES=1, kept
-# in the program as the reference): the same long session through every screen
-# runs in two panes side by side, on every kind of terminal, and after each step
-# the screens tmux rebuilt from the two byte streams must be the same cell by
-# cell: glyph, colours, bold, underline, reverse, blink, and the cursor (its
-# place where it is shown, on a terminal that can hide it). A blank that is neither reversed nor underlined
-# shows only its background, so only that is compared for it: ncurses and the
-# painter may erase such blanks or write them. tmux does not report the cells
+# The painter's updates against whole pictures (KELVORAN_FULL_REPAINT=1: every
+# picture drawn from nothing known, the reference): the same long session
+# through every screen runs in two panes side by side, on every kind of
+# terminal, and after each step the screens tmux rebuilt from the two byte
+# streams must be the same cell by cell: glyph, colours, bold, underline,
+# reverse, blink, and the cursor (its place where it is shown, on a terminal
+# that can hide it). A blank that is neither reversed nor underlined shows
+# only its background, so only that is compared for it: an update and a whole
+# picture may erase such blanks or write them. tmux does not report the cells
 # that an erase to the end of a row left (it trims them from the capture): they
 # are compared as blanks of any background.
 # Usage: painter_updates_tmux.sh <kelvoran>
@@ -148,7 +149,7 @@ run_kind() {
         mkdir -p "$work/$kind_name/$s"
         fixture "$work/$kind_name/data-$s"
         reference=
-        [ $s = ref ] && reference="export KELVORAN_CURSES_UPDATES=1"
+        [ $s = ref ] && reference="export KELVORAN_FULL_REPAINT=1"
         colour_setting="unset NO_COLOR"
         [ -n "$no_colour" ] && colour_setting="export NO_COLOR=$no_colour"
         printf '#!/bin/sh\n%s\n%s\nexport KELVORAN_PRINTER=%s/no-such-folder/printer\nTERM=%s exec %s\n' \
@@ -234,9 +235,9 @@ print(f"{len(os.listdir(folder + '/ref'))} screens compared")
 sys.exit(1 if differences else 0)
 PY
     ); then
-        pass "$kind_label: the same screens as ncurses' updates ($(tail -n 1 <<<"$report"))"
+        pass "$kind_label: the same screens as whole pictures ($(tail -n 1 <<<"$report"))"
     else
-        fail "$kind_label: screens differ from ncurses' updates"
+        fail "$kind_label: screens differ from whole pictures"
         echo "$report"
     fi
     return "$failures"

@@ -1,32 +1,14 @@
-#include "terminal_emulator.hpp"
+#include "support/terminal_emulator.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
-namespace bench {
+#include "text/utf8.hpp"
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+namespace kelvoran::emulator {
 
-int utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
-Emulator::Emulator() {
+Emulator::Emulator(bool backgroundErase) : backgroundErase_(backgroundErase) {
     for (auto& row : s_.grid) row.fill(Cell{});
 }
 
@@ -111,7 +93,7 @@ void Emulator::escape(unsigned char byte) {
     if (byte == 'M') { if (s_.row == top_) scrollDown(top_, bottom_, 1); else if (s_.row > 0) --s_.row; }
     if (byte == '7') { savedRow_ = s_.row; savedColumn_ = s_.column; }
     if (byte == '8') { s_.row = savedRow_; s_.column = savedColumn_; s_.wrapPending = false; }
-    if (byte == 'c') *this = Emulator{};
+    if (byte == 'c') *this = Emulator{backgroundErase_};
 }
 
 void Emulator::csi(unsigned char byte) {
@@ -123,6 +105,7 @@ void Emulator::csi(unsigned char byte) {
     for (std::string part; std::getline(in, part, ';');) p.push_back(part.empty() ? 0 : std::atoi(part.c_str()));
     if (privateParams) {
         if (params_[0] == '?' && (byte == 'h' || byte == 'l')) privateMode(p, byte == 'h');
+        if (params_[0] == '?' && byte == 'c') linuxCursor(p.empty() ? 0 : p[0]);
         return;
     }
     if (params_.find(' ') != std::string::npos) {
@@ -176,6 +159,18 @@ void Emulator::privateMode(const std::vector<int>& p, bool set) {
     }
 }
 
+// The Linux console's cursor size: 0 its own, 1 none, 2 an underline, 6 a
+// block, as DECSCUSR would number the last two.
+void Emulator::linuxCursor(int size) {
+    switch (size & 0x0F) {
+        case 0: s_.cursorShape = 0; break;
+        case 1: s_.cursorVisible = false; break;
+        case 2: s_.cursorShape = 4; break;
+        case 6: s_.cursorShape = 2; break;
+        default: break;
+    }
+}
+
 void Emulator::rendition(const std::vector<int>& p) {
     unsigned fg = foregroundOf(s_.style), bg = backgroundOf(s_.style), flags = flagsOf(s_.style);
     if (p.empty()) { fg = bg = defaultColour; flags = 0; }
@@ -200,4 +195,4 @@ void Emulator::rendition(const std::vector<int>& p) {
     s_.style = styleOf(fg, bg, flags);
 }
 
-}  // namespace bench
+}  // namespace kelvoran::emulator

@@ -1,14 +1,18 @@
 // A terminal of 80x25 just large enough for what full-screen programs send to
-// xterm-256color: the cells (glyph, colours, attributes), the cursor (its
+// the kinds of terminal they meet (xterm and its kin, vt100, the Linux console,
+// screen and tmux): the cells (glyph, colours, attributes), the cursor (its
 // place, a wrap pending after the last column, visibility and shape) and the
-// current rendition. For the benchmarks; never a test.
+// current rendition. Erased cells take the current background where the
+// terminal erases in it, else the terminal's own. The painter's tests and the
+// benchmarks feed it what a program sends.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace kelvoran::emulator {
 
 constexpr int rows = 25, columns = 80;
 
@@ -28,10 +32,15 @@ inline Style styleOf(unsigned foreground, unsigned background, unsigned flags) {
 struct Cell {
     char32_t glyph = U' ';
     Style style = defaultStyle;
-    // A blank shows no foreground colour.
+    // As the eye sees it: a blank shows its background, and an underline or
+    // reverse video in the foreground's colour; nothing else of its rendition.
     bool operator==(const Cell& other) const {
-        const unsigned mask = glyph == U' ' ? ~0xFFu : ~0u;
-        return glyph == other.glyph && (style & mask) == (other.style & mask);
+        if (glyph != other.glyph) return false;
+        if (glyph != U' ') return style == other.style;
+        constexpr unsigned seen = (1u << 4) | (1u << 7);
+        const unsigned flags = flagsOf(style) & seen;
+        if (flags != (flagsOf(other.style) & seen) || backgroundOf(style) != backgroundOf(other.style)) return false;
+        return flags == 0 || foregroundOf(style) == foregroundOf(other.style);
     }
 };
 
@@ -44,12 +53,13 @@ struct TerminalState {
     bool wrapPending = false;  // after the last column, before the next glyph wraps
     Style style = defaultStyle;
     bool cursorVisible = true;
-    int cursorShape = 0;  // as DECSCUSR sets it; 0 the terminal's own
+    int cursorShape = 0;  // as DECSCUSR numbers it (2 block, 4 underline); 0 the terminal's own
 };
 
 class Emulator {
 public:
-    Emulator();
+    // `backgroundErase`: erased cells take the current background colour.
+    explicit Emulator(bool backgroundErase = true);
     void feed(const char* bytes, std::size_t count);
     const TerminalState& state() const { return s_; }
     std::string rowText(int row) const;
@@ -61,14 +71,17 @@ private:
     void text(unsigned char byte);
     void put(char32_t glyph);
     void lineFeed();
-    Cell blank() const { return Cell{U' ', s_.style & 0xFF00u}; }  // erased cells keep the background
+    // Erased cells keep the background, where the terminal erases in it.
+    Cell blank() const { return backgroundErase_ ? Cell{U' ', s_.style & 0xFF00u} : Cell{U' ', defaultStyle & 0xFF00u}; }
     void scrollUp(int top, int bottom, int count);
     void scrollDown(int top, int bottom, int count);
     void escape(unsigned char byte);
     void csi(unsigned char byte);
     void privateMode(const std::vector<int>& p, bool set);
+    void linuxCursor(int size);
     void rendition(const std::vector<int>& p);
 
+    bool backgroundErase_;
     TerminalState s_;
     Mode mode_ = Mode::text;
     std::string params_;
@@ -78,7 +91,4 @@ private:
     unsigned char lastByte_ = 0;
 };
 
-void appendUtf8(std::string& out, char32_t c);
-int utf8Length(char32_t c);
-
-}  // namespace bench
+}  // namespace kelvoran::emulator
