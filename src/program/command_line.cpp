@@ -52,7 +52,12 @@ constexpr CommonOption commonOptions[] = {
 // The name of a help line, then its help from column 25 (each of its lines).
 std::string helpLine(std::string name, const char* help) {
     name.resize(std::max<std::size_t>(name.size() + 2, 24), ' ');
-    for (const char* at = help; *at != '\0'; ++at) name += *at == '\n' ? "\n" + std::string(24, ' ') : std::string(1, *at);
+    for (const char* at = help; *at != '\0'; ++at) {
+        if (*at == '\n')
+            name += "\n" + std::string(24, ' ');
+        else
+            name += *at;
+    }
     return name + "\n";
 }
 
