@@ -7,7 +7,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "program/command.hpp"
 #include "program/command_runner.hpp"
@@ -29,6 +31,9 @@ const Command* const commands[] = {&reportCommand, &exportCommand, &historyComma
 
 // --- Help ---------------------------------------------------------------------
 
+// The data directory where no --data-dir is given.
+constexpr const char* dataDirectoryVariable = "KELVORAN_DATA_DIR";
+
 // The options every command takes as well as the program.
 struct CommonOption {
     char shortName;
@@ -38,18 +43,30 @@ struct CommonOption {
     const char* commandHelp;  // in a command's help, when it differs
 };
 constexpr CommonOption commonOptions[] = {
-    {'d', "data-dir", "DIR", "data files in DIR (default: the current directory)", nullptr},
+    {'d', "data-dir", "DIR",
+     "data files in DIR (default: the directory that\nKELVORAN_DATA_DIR names, else the current one)", nullptr},
     {'h', "help", nullptr, "show this help (after a command: its own) and exit", "show this help and exit"},
     {'V', "version", nullptr, "show the version and exit", nullptr},
 };
 
-// "  -d, --data-dir=DIR" or "      --car=N", then its help from column 25.
+// The name of a help line, then its help from column 25 (each of its lines).
+std::string helpLine(std::string name, const char* help) {
+    name.resize(std::max<std::size_t>(name.size() + 2, 24), ' ');
+    for (const char* at = help; *at != '\0'; ++at) {
+        if (*at == '\n')
+            name += "\n" + std::string(24, ' ');
+        else
+            name += *at;
+    }
+    return name + "\n";
+}
+
+// "  -d, --data-dir=DIR" or "      --car=N", then its help.
 std::string optionLine(char shortName, const char* name, const char* valueName, const char* help) {
     std::string line = shortName != 0 ? std::string("  -") + shortName + ", --" : std::string("      --");
     line += name;
     if (valueName != nullptr) line += std::string("=") + valueName;
-    line.resize(std::max<std::size_t>(line.size() + 2, 24), ' ');
-    return line + help + "\n";
+    return helpLine(line, help);
 }
 
 std::string commonOptionLines(bool forCommand) {
@@ -76,6 +93,14 @@ constexpr const char* readMore =
     "Read more in the manual page (man kelvoran) and in README.md (in the sources,\n"
     "and in share/doc/kelvoran where it is installed).\n";
 
+// The variables the program reads, as the help lists them.
+constexpr std::pair<const char*, const char*> environmentHelp[] = {
+    {dataDirectoryVariable, "the data directory where no -d is given (unless empty)"},
+    {"KELVORAN_PRINTER", "a file or device that printer output is appended to\n(default: the lp spooler)"},
+    {"NO_COLOR", "when not empty, the screens are drawn without colour"},
+    {"ESCDELAY", "milliseconds until a lone Escape counts (default 25)"},
+};
+
 std::string programHelp() {
     std::string text =
         "Usage: kelvoran [OPTION]...\n"
@@ -90,8 +115,7 @@ std::string programHelp() {
     for (const Command* command : commands) {
         std::string line = std::string("  ") + command->name;
         if (*command->operandNames != '\0') line += std::string(" ") + command->operandNames;
-        line.resize(std::max<std::size_t>(line.size() + 2, 24), ' ');
-        text += line + command->summary + "\n";
+        text += helpLine(line, command->summary);
         for (const char* detail : command->details) text += std::string(24, ' ') + detail + "\n";
         text += commandOptionLines(*command);
     }
@@ -108,8 +132,10 @@ std::string programHelp() {
         "         (for due: also every trouble that gives 1 above)\n"
         "  255    an error ended the screen program (its message stays in the terminal)\n"
         "  128+N  ended by signal N (130 INT, 143 TERM, 129 HUP, 131 QUIT, 141 PIPE)\n"
-        "\n";
-    return text + readMore;
+        "\n"
+        "Environment:\n";
+    for (const auto& [name, help] : environmentHelp) text += helpLine(std::string("  ") + name, help);
+    return text + "\n" + readMore;
 }
 
 std::string commandHelp(const Command& command) {
@@ -206,14 +232,29 @@ void checkOperands(const Command& command, const CommandArguments& arguments) {
     if (operands.size() > command.operandCount) throw UsageError{"extra operand '" + operands[command.operandCount] + "'"};
 }
 
+// The data directory as the user gave it: with --data-dir, else in the
+// environment (an empty value is none); none means the current directory.
+struct GivenDirectory {
+    std::string path;
+    const char* variable;  // where it came from the environment
+};
+
+std::optional<GivenDirectory> givenDataDirectory(const CommonChoices& common) {
+    if (common.dataDirectory) return GivenDirectory{*common.dataDirectory, nullptr};
+    const char* value = std::getenv(dataDirectoryVariable);
+    if (value != nullptr && *value != '\0') return GivenDirectory{value, dataDirectoryVariable};
+    return std::nullopt;
+}
+
 // Everything said of the current directory then holds for the data directory.
-bool enterDataDirectory(const std::string& directory) {
-    if (::chdir(directory.c_str()) == 0) return true;
+bool enterDataDirectory(const GivenDirectory& directory) {
+    if (::chdir(directory.path.c_str()) == 0) return true;
     const int error = errno;
     std::string why = "cannot be entered: " + std::string(std::strerror(error));
     if (error == ENOENT) why = "does not exist";
     if (error == ENOTDIR) why = "is not a directory";
-    std::fprintf(stderr, "kelvoran: the data directory '%s' %s\n", directory.c_str(), why.c_str());
+    const std::string from = directory.variable != nullptr ? std::string(" from ") + directory.variable : "";
+    std::fprintf(stderr, "kelvoran: the data directory '%s'%s %s\n", directory.path.c_str(), from.c_str(), why.c_str());
     return false;
 }
 
@@ -238,9 +279,9 @@ CommandLineOutcome runArguments(const std::vector<std::string>& arguments) {
     if (common.version) return {writeOut("kelvoran " KELVORAN_VERSION "\n"), {}};
     if (command != nullptr) checkOperands(*command, commandArguments);
     DataLocation data;
-    if (common.dataDirectory) {
-        if (!enterDataDirectory(*common.dataDirectory)) return {2, {}};
-        data = DataLocation(*common.dataDirectory);
+    if (const std::optional<GivenDirectory> given = givenDataDirectory(common)) {
+        if (!enterDataDirectory(*given)) return {2, {}};
+        data = DataLocation(given->path);
     }
     if (command == nullptr) return {std::nullopt, data};
     return {runCommand(data, command->troubleStatus,

@@ -1,6 +1,7 @@
-// Where the data files are, as the command line gave it: what a message names
-// the directory and its files by. The process has entered the directory by
-// then, so the files themselves are opened by their own names.
+// Where the data files are, as the user gave it (--data-dir or
+// KELVORAN_DATA_DIR): what a message names the directory and its files by. The
+// process has entered the directory by then, so the files themselves are opened
+// by their own names.
 #pragma once
 
 #include <optional>
@@ -14,7 +15,7 @@ public:
     DataLocation() = default;  // the current directory
     explicit DataLocation(std::string given) : given_(std::move(given)) {}
 
-    // The directory: as given with --data-dir, or the current directory's path.
+    // The directory: as given, or the current directory's path.
     std::string name() const;
     // A data file's name (code page 437) in UTF-8: in the data directory when
     // one was given ("cars/FORDTAUR.90"), as it is otherwise.

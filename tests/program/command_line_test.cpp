@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -125,11 +128,12 @@ TEST_F(CommandLine, OptionForms) {
 }
 
 // The program's help lists every command and option on a line of its own, the
-// exit statuses and where to read more; a command's help lists its options.
+// exit statuses, the environment and where to read more; a command's help lists its options.
 TEST_F(CommandLine, HelpListsEveryCommandAndOption) {
     const std::string help = run({"--help"}).out;
     const std::vector<std::string> programLines = {
-        "  -d, --data-dir=DIR    data files in DIR (default: the current directory)",
+        "  -d, --data-dir=DIR    data files in DIR (default: the directory that",
+        "                        KELVORAN_DATA_DIR names, else the current one)",
         "  -h, --help            show this help (after a command: its own) and exit",
         "  -V, --version         show the version and exit",
         "  report KIND           a report on standard output, as in the report file",
@@ -140,6 +144,8 @@ TEST_F(CommandLine, HelpListsEveryCommandAndOption) {
         "Exit status:",
         "  2      wrong arguments, or a data directory that cannot be entered",
         "  255    an error ended the screen program (its message stays in the terminal)",
+        "Environment:",
+        "  KELVORAN_DATA_DIR     the data directory where no -d is given (unless empty)",
     };
     const auto linesOf = [](const std::string& text) {
         std::vector<std::string> lines;
@@ -157,7 +163,7 @@ TEST_F(CommandLine, HelpListsEveryCommandAndOption) {
     const std::string reportHelp = run({"report", "--help"}).out;
     const std::vector<std::string> reportLines = linesOf(reportHelp);
     // The report's own options and the options every command takes.
-    for (const std::string& line : {programLines[4], programLines[5], programLines[0], programLines[2]}) {
+    for (const std::string& line : {programLines[5], programLines[6], programLines[0], programLines[1], programLines[3]}) {
         EXPECT_NE(std::find(reportLines.begin(), reportLines.end(), line), reportLines.end()) << line;
     }
     EXPECT_NE(reportHelp.find("KIND is extended, configuration, overdue or all.\n"), std::string::npos);
@@ -288,6 +294,86 @@ TEST_F(CommandLine, DataDirectory) {
         EXPECT_EQ(outcome.err, form.err);
         EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), elsewhere.path()));
     }
+}
+
+// KELVORAN_DATA_DIR set for the length of a test, as it was afterwards.
+class DataDirectoryVariable {
+public:
+    explicit DataDirectoryVariable(const std::string& value) {
+        if (const char* old = std::getenv(name)) previous_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~DataDirectoryVariable() {
+        if (previous_)
+            ::setenv(name, previous_->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    DataDirectoryVariable(const DataDirectoryVariable&) = delete;
+    DataDirectoryVariable& operator=(const DataDirectoryVariable&) = delete;
+
+private:
+    static constexpr const char* name = "KELVORAN_DATA_DIR";
+    std::optional<std::string> previous_;
+};
+
+// KELVORAN_DATA_DIR is the data directory where --data-dir gives none, for
+// every command and the screen program, named in messages as a given one is;
+// an empty one is none; one that cannot be entered is named with the variable.
+TEST_F(CommandLine, DataDirectoryFromTheEnvironment) {
+    const std::string data = directory.path().string();
+    const std::string everyCar = run({"export"}).out;
+    testing::DataDirectory elsewhere;
+    writeFile("KELVORAN.CFG", testing::directoryBytes({{"SAAB", "900_", "1979"}}));
+    writeFile("SAAB900_.79", testing::carFileBytes(1500));
+    const std::string elsewhereCar = run({"export"}).out;
+    ASSERT_NE(elsewhereCar, everyCar);
+    const std::string none = data + "/none", file = data + "/SAAB900_.79";
+    struct Case {
+        std::string variable;
+        std::vector<std::string> arguments;
+        int status;
+        std::string out, err, entered;  // entered: where the process is afterwards
+    };
+    const std::string elsewhereName = elsewhere.path().string();
+    const Case cases[] = {
+        {data, {"export"}, 0, everyCar, "", data},
+        {data, {"due", "--car", "2"}, 0, "Nothing is overdue.\n", "", data},
+        {data, {"-d", elsewhereName, "export"}, 0, elsewhereCar, "", elsewhereName},
+        {none, {"export", "--data-dir=" + data}, 0, everyCar, "", data},
+        {"", {"export"}, 0, elsewhereCar, "", elsewhereName},
+        {none, {"export"}, 2, "", "kelvoran: the data directory '" + none + "' from KELVORAN_DATA_DIR does not exist\n",
+         elsewhereName},
+        {none, {}, 2, "", "kelvoran: the data directory '" + none + "' from KELVORAN_DATA_DIR does not exist\n",
+         elsewhereName},
+        {file, {"due"}, 2, "", "kelvoran: the data directory '" + file + "' from KELVORAN_DATA_DIR is not a directory\n",
+         elsewhereName},
+        {none, {"--help"}, 0, run({"--help"}).out, "", elsewhereName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("KELVORAN_DATA_DIR='" + c.variable + "' " + (c.arguments.empty() ? "" : c.arguments[0]));
+        std::filesystem::current_path(elsewhere.path());
+        const DataDirectoryVariable variable(c.variable);
+        const Outcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), c.entered));
+    }
+
+    // The screen program enters it and names it as given (its lock's message
+    // does); a missing file is named in it.
+    std::filesystem::current_path(elsewhere.path());
+    const DataDirectoryVariable variable(data);
+    const CommandLineOutcome screenProgram = runCommandLine({});
+    EXPECT_EQ(screenProgram.exitStatus, std::nullopt);
+    EXPECT_EQ(screenProgram.data.name(), data);
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), data));
+    std::filesystem::remove(directory.path() / "FORDTAUR.90");
+    std::filesystem::current_path(elsewhere.path());
+    const Outcome missing = run({"report", "all"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "kelvoran: " + data + "/FORDTAUR.90: not found\n");
 }
 
 // A car file's name on standard error is UTF-8, converted from code page 437

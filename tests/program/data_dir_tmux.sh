@@ -5,6 +5,7 @@
 # writes the report file there and holds the directory's lock; report and
 # export read it from anywhere, and their messages name its files. A directory
 # that does not exist is one line, status 2, and the terminal is never taken.
+# KELVORAN_DATA_DIR does the same where -d is not given.
 # Usage: data_dir_tmux.sh <kelvoran>
 set -u
 
@@ -77,5 +78,27 @@ message=$("$program" report all -d "$spaced" 2>&1 >/dev/null)
 check "a missing car file named in the data directory: status" "$?" 1
 check "a missing car file named in the data directory" "$message" "kelvoran: $spaced/FORDTAUR.90: not found"
 nothing_in "$elsewhere" "the commands leave nothing where they run"
+
+# KELVORAN_DATA_DIR in the environment, without -d: the screen program started
+# elsewhere reads and writes the directory it names and holds its lock, whose
+# message names it; one that does not exist is named with the variable.
+tm set-environment -g KELVORAN_DATA_DIR "$cars"
+start_on_status_screen from_env "$program" "$elsewhere" 2000 "KELVORAN_DATA_DIR"
+expect from_env "status screen: the car of KELVORAN_DATA_DIR" "Current Mileage: 2000  Last Mileage: 900"
+holder=$(child_pid from_env)
+message=$(cd "$elsewhere" && KELVORAN_DATA_DIR=$cars "$program" </dev/null 2>&1 >/dev/null)
+check "a second program on the data directory of KELVORAN_DATA_DIR" "$? $message" \
+    "1 kelvoran: the data in $cars is in use by another kelvoran (process $holder)"
+tm send-keys -t from_env Escape
+check_given_back from_env "a run with KELVORAN_DATA_DIR" 0
+check "the odometer reading recorded in the data directory" \
+    "$(tail -n 1 "$cars/HISTORY.CSV" | cut -d, -f2,6,9)" "FORDTAUR.90,odometer,2000"
+nothing_in "$elsewhere" "nothing where the run with KELVORAN_DATA_DIR started"
+tm set-environment -g KELVORAN_DATA_DIR ../none
+start_in_shell env_missing 80 25 "$program" "$elsewhere"
+expect env_missing "a missing KELVORAN_DATA_DIR is named" \
+    "kelvoran: the data directory '../none' from KELVORAN_DATA_DIR does not exist"
+check_given_back env_missing "a missing KELVORAN_DATA_DIR" 2
+tm set-environment -gu KELVORAN_DATA_DIR
 
 tmux_finish "data directory"

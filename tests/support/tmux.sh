@@ -7,6 +7,8 @@
 
 export LC_ALL=C.UTF-8
 unset TMUX
+# The programs run in the test's own directories, never in the user's data.
+unset KELVORAN_DATA_DIR
 
 tmux_setup() {
     # 77: skipped, for CTest, where there is no tmux to drive.
