@@ -14,6 +14,8 @@
 #include "program/due_command.hpp"
 #include "program/export_command.hpp"
 #include "program/history_command.hpp"
+#include "program/interval_command.hpp"
+#include "program/odometer_command.hpp"
 #include "program/report_command.hpp"
 
 #ifndef KELVORAN_VERSION
@@ -25,7 +27,8 @@ namespace kelvoran {
 namespace {
 
 // Every command, in the order of the help; a new one is a line here.
-const Command* const commands[] = {&reportCommand, &exportCommand, &historyCommand, &dueCommand};
+const Command* const commands[] = {&reportCommand,   &exportCommand,   &historyCommand,
+                                   &dueCommand,      &odometerCommand, &intervalCommand};
 
 // --- Help ---------------------------------------------------------------------
 
