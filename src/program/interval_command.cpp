@@ -110,9 +110,9 @@ int runInterval(CommandData& data, const CommandArguments& arguments) {
 
 const Command intervalCommand{
     "interval", "", 0,
-    "lists the time intervals (INTERVALS.CSV), or sets or clears one",
-    {"an item is due by date when its months have passed since its last service"},
-    {{"car", OptionValue::number, "N", "of entry N of the directory (listing: default every car; else 1)"},
+    "the time intervals in months: listed, set or cleared",
+    {"an item is due by date once its months have passed", "since its last service"},
+    {{"car", OptionValue::number, "N", "of entry N (default: every car; with --item, 1)"},
      {"item", OptionValue::number, "K", "sets or clears the interval of item K (1 to 17)"},
      {"months", OptionValue::number, "M", "with --item: every M months (1 to 120; 0 clears)"},
      {"clear", OptionValue::none, nullptr, "with --item: no time interval"},

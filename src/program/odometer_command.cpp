@@ -62,7 +62,7 @@ int runOdometer(CommandData& data, const CommandArguments& arguments) {
 const Command odometerCommand{
     "odometer", "MILES", 1,
     "puts a reading of the odometer into the history",
-    {"of today, or of --date; refused below the car's latest known reading"},
+    {"refused below the car's latest known reading"},
     {{"car", OptionValue::number, "N", "of entry N of the directory (default 1)"},
      {"date", OptionValue::text, "DATE", "read on DATE, mm-dd-yyyy or yyyy-mm-dd (default: today)"}},
     runOdometer,
