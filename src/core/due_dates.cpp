@@ -50,13 +50,28 @@ CarDueDates carDueDates(const ProgramState& state, const std::vector<IntervalRow
     return car;
 }
 
+ReadingsWanted readingsWanted(const ProgramState& state, const std::vector<IntervalRow>* rows) {
+    const auto unread = [&](int number) { return !readDate(state.item(number).lastDate); };
+    if (rows == nullptr) {
+        for (int number = 1; number <= itemCount; ++number)
+            if (unread(number)) return ReadingsWanted::all;
+    } else {
+        for (const IntervalRow& row : *rows)
+            if (row.item >= 1 && row.item <= itemCount && unread(row.item)) return ReadingsWanted::all;
+    }
+    return ReadingsWanted::recent;
+}
+
 CarDueDates loadCarDueDates(ProgramContext& program) {
     const ProgramState& state = program.state;
     const std::string carFile = historyCarFile(state.car);
     const std::optional<TimeIntervals> intervals = readIntervals(program.files);
     const std::vector<IntervalRow> rows = intervals ? intervals->rowsOf(carFile) : std::vector<IntervalRow>{};
-    const std::map<std::string, CarReadings> readings = readCarReadings(program.files, {carFile});
-    return carDueDates(state, rows, readings.at(carFile), program.console.today());
+    const Date today = program.console.today();
+    // Every item's source is shown, so every item's date counts here.
+    const std::map<std::string, CarReadings> readings =
+        readCarReadings(program.files, {carFile}, readingsWanted(state, nullptr), today);
+    return carDueDates(state, rows, readings.at(carFile), today);
 }
 
 }  // namespace kelvoran

@@ -57,6 +57,11 @@ struct CarDueDates {
 CarDueDates carDueDates(const ProgramState& state, const std::vector<IntervalRow>& rows, const CarReadings& readings,
                         const Date& today);
 
+// What carDueDates needs of the history for this schedule: the days of the
+// services too where an item's date does not read as one (of the items with
+// a time interval, or of every item).
+ReadingsWanted readingsWanted(const ProgramState& state, const std::vector<IntervalRow>* rows);
+
 // The same for the current car, INTERVALS.CSV and HISTORY.CSV read now: once
 // per screen entry. No INTERVALS.CSV is no time interval. IntervalsError or
 // HistoryError for a file that cannot be read or is damaged.

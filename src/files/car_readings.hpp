@@ -1,6 +1,6 @@
 // What the history tells of a car for its time intervals and its driving
 // rate: its dated readings and the day each item's newest service was
-// recorded. One pass over HISTORY.CSV for every car asked for.
+// recorded.
 #pragma once
 
 #include <array>
@@ -32,11 +32,23 @@ struct CarReadings {
     bool operator==(const CarReadings&) const = default;
 };
 
+// What a reader needs of the history.
+enum class ReadingsWanted {
+    // The readings recorded in the year before today (the driving rate's
+    // window; a reading recorded earlier is not one of the last 365 days,
+    // whatever date was typed for it): only the lines of those years are
+    // looked at, a fraction of a long history. No service days.
+    recent,
+    // Every reading, and every item's newest service: the whole history.
+    all,
+};
+
 // The readings of each car file asked for (UTF-8, as the history's Car file
 // field holds it); a car without records, or no history, has none. The
 // records that count for a car are those after its last added or deleted
 // record: a car added again under the name of one deleted starts afresh.
 // HistoryError when the history cannot be read.
-std::map<std::string, CarReadings> readCarReadings(HostFiles& files, const std::vector<std::string>& carFiles);
+std::map<std::string, CarReadings> readCarReadings(HostFiles& files, const std::vector<std::string>& carFiles,
+                                                   ReadingsWanted wanted, const Date& today);
 
 }  // namespace kelvoran

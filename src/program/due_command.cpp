@@ -53,6 +53,17 @@ struct DateRules {
     Date today;
     std::optional<long> lastSoonDay;  // dayNumber; with --days only
     bool apply = false;
+
+    std::vector<IntervalRow> rowsOf(const std::string& carFile) const {
+        return intervals ? intervals->rowsOf(carFile) : std::vector<IntervalRow>{};
+    }
+};
+
+// One car as due sees it: its schedule at its latest known mileage.
+struct DueCar {
+    std::string name;  // make, model and year, UTF-8
+    std::string carFile;  // as the history names it
+    ProgramState state;
 };
 
 // Which rules an item meets, one text each, miles first.
@@ -63,33 +74,22 @@ std::vector<std::string> firedRules(const MaintenanceItem& item, const CarDueDat
     if (byMiles) fired.push_back(std::to_string(toGo) + " miles to go");
     overdue = isOverdue(item);
     if (car == nullptr) return fired;
-    const ItemDueDates* dates = &car->item(number);
+    const ItemDueDates& dates = car->item(number);
     const auto soon = [&](const Date& date) { return rules.lastSoonDay && dayNumber(date) <= *rules.lastSoonDay; };
-    if (dates->dueDate && (dates->overdueByDate || soon(*dates->dueDate))) {
-        fired.push_back("due by date " + dateText(*dates->dueDate));
-        overdue = overdue || dates->overdueByDate;
+    if (dates.dueDate && (dates.overdueByDate || soon(*dates.dueDate))) {
+        fired.push_back("due by date " + dateText(*dates.dueDate));
+        overdue = overdue || dates.overdueByDate;
     }
-    if (!byMiles && dates->estimated && soon(*dates->estimated))
-        fired.push_back("estimated " + dateText(*dates->estimated) + " (" + car->rate.basis() + ")");
+    if (!byMiles && dates.estimated && soon(*dates.estimated))
+        fired.push_back("estimated " + dateText(*dates.estimated) + " (" + car->rate.basis() + ")");
     return fired;
 }
 
 // The lines of one car's items that are due, at its latest known mileage.
-std::string carLines(CommandData& data, int number, const std::map<std::string, std::int32_t>& readings,
-                     const DueOptions& options, const DateRules& rules, Tally& tally) {
-    ProgramState& state = data.state();
-    const std::string carFile = data.loadCar(number);
-    const DirectoryEntry& entry = state.entry(number);
-    const auto reading = readings.find(cp437ToUtf8(carFile));
-    // Below the last known mileage a reading is stale: the schedule knows better.
-    setCurrentMileage(state, reading == readings.end() ? 0 : reading->second);
+std::string carLines(const DueCar& due, const DueOptions& options, const DateRules& rules, Tally& tally) {
+    const ProgramState& state = due.state;
     std::optional<CarDueDates> dates;
-    if (rules.apply) {
-        const std::string historyFile = historyCarFile(state.car);
-        const auto rows = rules.intervals ? rules.intervals->rowsOf(historyFile) : std::vector<IntervalRow>{};
-        dates = carDueDates(state, rows, rules.readings.at(historyFile), rules.today);
-    }
-    const std::string car = cp437ToUtf8(entry.make + " " + entry.model + " " + entry.year);
+    if (rules.apply) dates = carDueDates(state, rules.rowsOf(due.carFile), rules.readings.at(due.carFile), rules.today);
     std::string lines;
     for (int i = 1; i <= itemCount; ++i) {
         const MaintenanceItem& item = state.item(i);
@@ -99,11 +99,27 @@ std::string carLines(CommandData& data, int number, const std::map<std::string, 
             firedRules(item, dates ? &*dates : nullptr, i, toGo, options, rules, overdue);
         if (fired.empty()) continue;
         ++(overdue ? tally.overdue : tally.dueSoon);
-        std::string line = car + ", item " + std::to_string(i) + ", " + cp437ToUtf8(trimRight(item.partName)) + ": ";
+        std::string line = due.name + ", item " + std::to_string(i) + ", " + cp437ToUtf8(trimRight(item.partName)) + ": ";
         for (std::size_t f = 0; f < fired.size(); ++f) line += (f == 0 ? "" : "; ") + fired[f];
         lines += line + "\n";
     }
     return lines;
+}
+
+// Each car asked for, loaded, at its latest known mileage.
+std::vector<DueCar> dueCars(CommandData& data, const std::vector<int>& cars,
+                            const std::map<std::string, std::int32_t>& readings) {
+    std::vector<DueCar> loaded;
+    for (const int number : cars) {
+        ProgramState& state = data.state();
+        const std::string carFile = data.loadCar(number);
+        const DirectoryEntry& entry = state.entry(number);
+        const auto reading = readings.find(cp437ToUtf8(carFile));
+        // Below the last known mileage a reading is stale: the schedule knows better.
+        setCurrentMileage(state, reading == readings.end() ? 0 : reading->second);
+        loaded.push_back({cp437ToUtf8(entry.make + " " + entry.model + " " + entry.year), cp437ToUtf8(carFile), state});
+    }
+    return loaded;
 }
 
 std::string summary(const Tally& tally, const DueOptions& options) {
@@ -123,21 +139,25 @@ std::string summary(const Tally& tally, const DueOptions& options) {
 }
 
 // INTERVALS.CSV, and the history's readings where they count: for the time
-// intervals of the cars asked for, or for the estimates of --days.
-DateRules dateRules(CommandData& data, const std::vector<int>& cars, const DueOptions& options) {
+// intervals of the cars asked for, or for the estimates of --days. The whole
+// history only where an item with a time interval has no date that reads.
+DateRules dateRules(CommandData& data, const std::vector<DueCar>& cars, const DueOptions& options) {
     DateRules rules;
     rules.intervals = readCommandIntervals(data);
     std::vector<std::string> carFiles;
     bool anyInterval = false;
-    for (const int number : cars) {
-        carFiles.push_back(cp437ToUtf8(data.carFile(number)));
-        if (rules.intervals && !rules.intervals->rowsOf(carFiles.back()).empty()) anyInterval = true;
+    ReadingsWanted wanted = ReadingsWanted::recent;
+    for (const DueCar& car : cars) {
+        carFiles.push_back(car.carFile);
+        const std::vector<IntervalRow> rows = rules.rowsOf(car.carFile);
+        anyInterval = anyInterval || !rows.empty();
+        if (readingsWanted(car.state, &rows) == ReadingsWanted::all) wanted = ReadingsWanted::all;
     }
     rules.apply = anyInterval || options.days;
     if (!rules.apply) return rules;
     rules.today = data.program().console.today();
     if (options.days) rules.lastSoonDay = dayNumber(rules.today) + *options.days;
-    rules.readings = readCarReadings(data.program().files, carFiles);
+    rules.readings = readCarReadings(data.program().files, carFiles, wanted, rules.today);
     return rules;
 }
 
@@ -145,12 +165,12 @@ int runDue(CommandData& data, const CommandArguments& arguments) {
     const DueOptions options{arguments.number("within"), arguments.number("days"), arguments.number("car")};
     if (options.within && *options.within < 0) throw ValueRefused{"--within takes a number of miles, 0 or more"};
     if (options.days && *options.days < 0) throw ValueRefused{"--days takes a number of days, 0 or more"};
-    const std::vector<int> cars = data.cars(options.car);
-    const std::map<std::string, std::int32_t> readings = latestReadings(data);
+    const std::vector<int> numbers = data.cars(options.car);
+    const std::vector<DueCar> cars = dueCars(data, numbers, latestReadings(data));
     const DateRules rules = dateRules(data, cars, options);
     std::string text;
     Tally tally;
-    for (const int number : cars) text += carLines(data, number, readings, options, rules, tally);
+    for (const DueCar& car : cars) text += carLines(car, options, rules, tally);
     data.writeOut(text + summary(tally, options));
     return tally.overdue > 0 ? 1 : 0;
 }
