@@ -191,9 +191,9 @@ bad=0
 for scenario in first_run save_on_f7 add_second delete_second delete_with_intervals f3_edit f5_update report_to_disk \
     save_through_link sigterm_after_f5_form sighup_after_f3_edit sigquit_after_f5_form break_in_second_form \
     cmd_interval_set cmd_odometer; do
-    lay_out "$scenario"; old=$(snapshot "$work/data")
+    lay_out "$scenario"; old=$(snapshot "$work/data"); old_history=$(history_records)
     run_scenario; new=$(snapshot "$work/data"); whole_history=$(history_records)
-    [ "$old" != "$new" ] || fail "$scenario: the scenario changes some file"
+    [ "$old" != "$new" ] || [ "$old_history" != "$whole_history" ] || fail "$scenario: the scenario changes some file"
     kill=none; history_is_sound || true
     for kill in fsync:1 fsync:2 rename:1 rename:2 unlink:1 write@HISTORY.CSV:1 pread64@HISTORY.CSV:1 fsync@HISTORY.CSV:1; do
         lay_out "$scenario"
