@@ -298,6 +298,19 @@ for _ in $(seq 11); do
     (cd "$history" && "$program" due >/dev/null) || true  # status 1: some item is overdue
     echo $((($(date +%s%N) - start) / 1000))
 done >"$work/due.us"
+# Time intervals on every item of the ten cars: due by either rule, with the estimates of --days.
+python3 - "$history/INTERVALS.CSV" <<'PY'
+import sys
+rows = ["Car file,Item,Part name,Months"]
+rows += ["CAR%dMOD%d.90,%d,Item %d,%d" % (n, n, i, i, 6 + i) for n in range(10) for i in range(1, 18)]
+open(sys.argv[1], "w", newline="").write("\r\n".join(rows) + "\r\n")
+PY
+for _ in $(seq 11); do
+    start=$(date +%s%N)
+    (cd "$history" && "$program" due --days 30 >/dev/null) || true
+    echo $((($(date +%s%N) - start) / 1000))
+done >"$work/due-days.us"
+rm "$history/INTERVALS.CSV"
 for _ in $(seq 11); do
     start=$(date +%s%N)
     "$program" --version >/dev/null
@@ -466,6 +479,9 @@ row "  a page down in it" "$(ms "$(keyed "$work/history.out" history-page latenc
 row "  kelvoran due, ten cars, median" "$(ms "$(median <"$work/due.us")")" \
     "$(ms "$(median <"$work/version.us")") (kelvoran --version)" "-" "within 50 ms" \
     "$(met "$(median <"$work/due.us")" 50000 'a <= b')"
+row "  kelvoran due --days 30, intervals on every item" "$(ms "$(median <"$work/due-days.us")")" \
+    "$(ms "$(median <"$work/due.us")") (kelvoran due)" "-" "within 50 ms" \
+    "$(met "$(median <"$work/due-days.us")" 50000 'a <= b')"
 row "  an append, the whole call / its sync" \
     "$(ms "$(values "$work/append.out" append whole_us | head -n 1)") / $(ms "$(values "$work/append.out" append sync_us | head -n 1)")" \
     "$(ms "$(values "$work/append-small.out" append whole_us | head -n 1)") (a history of 1 MB)" "-" "within 5 ms + the sync" "-"

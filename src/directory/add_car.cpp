@@ -8,6 +8,7 @@
 #include "core/colour_roles.hpp"
 #include "directory/add_car_banner.hpp"
 #include "directory/refusal.hpp"
+#include "core/car_intervals.hpp"
 #include "core/history_recording.hpp"
 #include "directory/car_file.hpp"
 #include "directory/car_history.hpp"
@@ -134,6 +135,7 @@ bool addCar(ProgramContext& program) {
             continue;
         }
         writeNewCar(program, name);
+        forgetCarIntervals(program, name);  // rows left by hand, or by a delete that could not take them out
         HistoryRecord added = carHistoryRecord(program, historyEvent::added);
         added.mileage = std::to_string(car.currentMileage);
         added.date = dateText(program.console.today());

@@ -9,6 +9,7 @@
 #include "core/screen_text.hpp"
 #include "core/colour_roles.hpp"
 #include "directory/refusal.hpp"
+#include "core/car_intervals.hpp"
 #include "core/history_recording.hpp"
 #include "directory/car_file.hpp"
 #include "directory/car_history.hpp"
@@ -50,6 +51,7 @@ void removeCarFile(ProgramContext& program, const std::string& name) {
     } catch (const RunError& error) {
         if (error.number() != err::fileNotFound) throw;
     }
+    forgetCarIntervals(program, name);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "program/due_command.hpp"
 #include "program/export_command.hpp"
 #include "program/history_command.hpp"
+#include "program/interval_command.hpp"
+#include "program/odometer_command.hpp"
 #include "program/report_command.hpp"
 
 #ifndef KELVORAN_VERSION
@@ -27,7 +29,8 @@ namespace kelvoran {
 namespace {
 
 // Every command, in the order of the help; a new one is a line here.
-const Command* const commands[] = {&reportCommand, &exportCommand, &historyCommand, &dueCommand};
+const Command* const commands[] = {&reportCommand,   &exportCommand,   &historyCommand,
+                                   &dueCommand,      &odometerCommand, &intervalCommand};
 
 // --- Help ---------------------------------------------------------------------
 
@@ -106,7 +109,8 @@ std::string programHelp() {
         "Usage: kelvoran [OPTION]...\n"
         "  or:  kelvoran [OPTION]... COMMAND [OPTION]... [OPERAND]\n"
         "Keeps the routine-maintenance schedule of up to ten cars, on the terminal.\n"
-        "The commands read the same data without a terminal and change no file.\n"
+        "The commands read the same data without a terminal; odometer and interval\n"
+        "write to it, the others change no file.\n"
         "On every screen, and while typing, Ctrl+L draws the whole screen again.\n"
         "\n"
         "Options of the program and of every command:\n";

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Kills the program with SIGKILL at each save point (the sync and the rename of
-# every file it replaces, the removal of a deleted car's file, the save of
-# recorded work before an end by a signal or Break, and the append to the
-# history: before its write and before its sync) and checks that every data
+# every file it replaces, INTERVALS.CSV too, the removal of a deleted car's
+# file, the save of recorded work before an end by a signal or Break, and the
+# append to the history: before its write and before its sync), on the screen
+# and in the commands that write (interval, odometer), and checks that every data
 # file then holds its old or its new content, whole, that the history holds the
 # first of the records a whole run appends, reads whole (every line but the cut
 # one laid out is a record), holds no record twice and no service its car
@@ -26,6 +27,8 @@ first_run() { send Space; wait_row "Car Make:"; send Ford Enter Taurus Enter 199
 save_on_f7() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send Enter; wait_row "{F7}=DIRECTORY"; send F7; }
 add_second() { send Space; wait_row "Directory of Vehicles"; send IC; wait_row "Car Make:"; send Saab Enter 900 Enter 1979 Enter 1200 Enter; }
 delete_second() { send Space; wait_row "Directory of Vehicles"; send Down DC; wait_row "Delete (Y/N)?"; send y; }
+# The deleted car's rows go from INTERVALS.CSV: a save of its own.
+delete_with_intervals() { delete_second; }
 
 on_status() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send Enter; wait_row "{F7}=DIRECTORY"; }
 f3_edit() { on_status; send F3; wait_row "{ENTER}=Edit"; send Enter; sleep 0.2; send 9000 Enter; sleep 0.2; send Escape; }
@@ -39,6 +42,10 @@ sighup_after_f3_edit() { on_status; send F3; wait_row "{ENTER}=Edit"; send Enter
 sigquit_after_f5_form() { on_status; first_form; kill -s QUIT "$(program_pid)"; }
 break_in_second_form() { on_status; first_form; send Down Enter; wait_row "Place of Update:"; send 1300 Enter C-c; sleep 1; }
 report_to_disk() { on_status; send F9; wait_row "{F3}=Extended"; send F9; wait_row "(S)creen"; send d; wait_row "Press a key to continue"; send k; }
+
+# Commands from the shell, no terminal: their arguments.
+cmd_interval_set() { echo interval --item 14 --months 6; }
+cmd_odometer() { echo odometer --date 01-20-2026 1000; }
 
 send() { tm send-keys -t run "$@"; }
 # The program itself: under strace, the tracer's child.
@@ -62,9 +69,12 @@ lay_out() {
         "$cut_record" >"$work/data/HISTORY.CSV"
     # Numbers without the blanks this program writes around them: every save changes the bytes.
     for i in $(seq 17); do printf 'Item %d\r\n7500\r\n\r\n900\r\n\r\n0\r\n' "$i"; done >"$work/data/FORDTAUR.90"
-    if [ "$1" = delete_second ]; then
+    if [ "$1" = delete_second ] || [ "$1" = delete_with_intervals ]; then
         printf ' 2 \r\nFORD\r\nTAURUS\r\n1990\r\nSAAB\r\n900_\r\n1979\r\n' >"$work/data/KELVORAN.CFG"
         cp "$work/data/FORDTAUR.90" "$work/data/SAAB900_.79"
+    fi
+    if [ "$1" = delete_with_intervals ] || [ "$1" = cmd_interval_set ]; then
+        printf 'Car file,Item,Part name,Months\r\nFORDTAUR.90,3,Item 3,12\r\nSAAB900_.79,14,Item 14,6\r\n' >"$work/data/INTERVALS.CSV"
     fi
     if [ "$1" = save_through_link ]; then
         mv "$work/data/FORDTAUR.90" "$work/store/FORDTAUR.90"
@@ -72,10 +82,29 @@ lay_out() {
     fi
 }
 
+# Runs a command scenario in the data directory, under strace when a kill point is given.
+run_command() {
+    local kill=${1:-} call only=""
+    local -a args
+    read -r -a args <<<"$("$scenario")"
+    rm -f "$work/trace"
+    if [ -n "$kill" ]; then
+        call=${kill%%:*}
+        case $call in *@*) only="-P $work/data/${call#*@}"; call=${call%%@*} ;; esac
+        # shellcheck disable=SC2086
+        (cd "$work/data" && exec strace -f -o "$work/trace" $only -e trace="$call" -e inject="$call:signal=SIGKILL:when=${kill#*:}" \
+            "$program" "${args[@]}" >/dev/null 2>&1)
+    else
+        (cd "$work/data" && exec "$program" "${args[@]}" >/dev/null 2>&1)
+    fi
+    status=$?
+}
+
 # Runs the scenario, under strace when a kill point is given, until the program
 # ends or is killed.
 run_scenario() {
     local kill=${1:-}
+    case $scenario in cmd_*) run_command "$kill"; return ;; esac
     local launcher="$work/launch.sh"
     if [ -n "$kill" ]; then
         # call@FILE:N: the Nth call on that file only (strace -P).
@@ -163,11 +192,12 @@ listed_cars_load() {
 
 kills=0
 bad=0
-for scenario in first_run save_on_f7 add_second delete_second f3_edit f5_update report_to_disk save_through_link \
-    sigterm_after_f5_form sighup_after_f3_edit sigquit_after_f5_form break_in_second_form; do
-    lay_out "$scenario"; old=$(snapshot "$work/data")
+for scenario in first_run save_on_f7 add_second delete_second delete_with_intervals f3_edit f5_update report_to_disk \
+    save_through_link sigterm_after_f5_form sighup_after_f3_edit sigquit_after_f5_form break_in_second_form \
+    cmd_interval_set cmd_odometer; do
+    lay_out "$scenario"; old=$(snapshot "$work/data"); old_history=$(history_records)
     run_scenario; new=$(snapshot "$work/data"); whole_history=$(history_records)
-    [ "$old" != "$new" ] || fail "$scenario: the scenario changes some file"
+    [ "$old" != "$new" ] || [ "$old_history" != "$whole_history" ] || fail "$scenario: the scenario changes some file"
     kill=none; history_is_sound || true
     for kill in fsync:1 fsync:2 rename:1 rename:2 unlink:1 write@HISTORY.CSV:1 pread64@HISTORY.CSV:1 fsync@HISTORY.CSV:1; do
         lay_out "$scenario"

@@ -1,0 +1,81 @@
+#include "files/car_readings.hpp"
+
+#include <charconv>
+#include <cstdio>
+
+#include "files/history_file.hpp"
+
+namespace kelvoran {
+
+namespace {
+
+// The window of the driving rate; the rate itself counts the days again.
+constexpr long windowDays = 365;
+
+std::optional<int> itemNumber(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 17) return std::nullopt;
+    return value;
+}
+
+// The day of the Recorded field: 2026-12-25T08:15:03.
+std::optional<Date> recordedDay(const std::string& recorded) { return readIsoDate(std::string_view(recorded).substr(0, 10)); }
+
+void take(CarReadings& car, const HistoryRecord& record, bool services) {
+    if (record.event == historyEvent::added || record.event == historyEvent::deleted) {
+        car = {};
+        return;
+    }
+    const bool service = record.event == historyEvent::service;
+    if (!service && record.event != historyEvent::odometer) return;
+    const std::optional<Date> recorded = recordedDay(record.recorded);
+    if (services && service && recorded)
+        if (const std::optional<int> item = itemNumber(record.item)) car.serviceRecorded[*item - 1] = recorded;
+    std::optional<Date> day = readDate(record.date);
+    if (!day) day = recorded;
+    const std::optional<std::int32_t> mileage = record.mileageValue();
+    if (day && mileage) car.readings.push_back({dayNumber(*day), *mileage});
+}
+
+// "2026-": how every line recorded in that year begins (and a superset of them holds).
+std::string yearMark(int year) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-", year);
+    return text;
+}
+
+}  // namespace
+
+std::map<std::string, CarReadings> readCarReadings(HostFiles& files, const std::vector<std::string>& carFiles,
+                                                   ReadingsWanted wanted, const Date& today) {
+    std::map<std::string, CarReadings> cars;
+    for (const std::string& carFile : carFiles) cars[carFile];
+    // One car: only its lines are parsed (a name with a quote stands doubled in them).
+    std::vector<std::string> mustHold;
+    if (carFiles.size() == 1 && carFiles.front().find('"') == std::string::npos) mustHold = carFiles;
+    const auto visit = [&](const HistoryRecord& record, std::string_view) {
+        const auto car = cars.find(record.carFile);
+        if (car != cars.end()) take(car->second, record, wanted == ReadingsWanted::all);
+    };
+    if (wanted == ReadingsWanted::all) {
+        readHistory(files, visit, mustHold);
+        return cars;
+    }
+    // The years of the window, oldest first, each in a pass of its own: the
+    // records stay in file order, as the history is recorded in time order.
+    const long firstDay = dayNumber(today) - windowDays + 1;
+    for (int year = dateOfDay(firstDay).year; year <= today.year; ++year) {
+        const std::string mark = yearMark(year);
+        std::vector<std::string> texts = mustHold;
+        texts.push_back(mark);
+        readHistory(files, [&](const HistoryRecord& record, std::string_view line) {
+            if (!record.recorded.starts_with(mark)) return;
+            const std::optional<Date> recorded = recordedDay(record.recorded);
+            if (recorded && dayNumber(*recorded) >= firstDay) visit(record, line);
+        }, texts);
+    }
+    return cars;
+}
+
+}  // namespace kelvoran
