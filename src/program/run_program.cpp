@@ -61,6 +61,8 @@ std::optional<DataLock> claimDataDirectory(HostFiles& files) {
 }
 
 int runProgram(ProgramContext& program) {
+    // A stop's message names its file as the commands do.
+    program.route.fileInMessage = dataFileName;
     return runWithLastGuard(program, [&program] {
         showWelcomeScreen(program);
         // The list is empty when the first car is asked for, so the form

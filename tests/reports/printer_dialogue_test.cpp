@@ -176,7 +176,7 @@ TEST_F(PrinterDialogue, GivingUpElsewhereStopsWithTheFault) {
     armErrorRoute(program);
     backend.pressAt(0.25, keys::escape);
     backend.pressLater("k");
-    EXPECT_EQ(runWithLastGuard(program, [&] { retrying(program, printerRecovery, [] { raiseError(err::deviceFault); }); }), 0);
+    EXPECT_EQ(runWithLastGuard(program, [&] { retrying(program, printerRecovery, [] { raiseError(err::deviceFault); }); }), 1);
     EXPECT_TRUE(screenShows(" 25 in line 0 "));
     EXPECT_TRUE(screenShows("STOP in module KELVORAN"));
 }
