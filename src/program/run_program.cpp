@@ -1,9 +1,13 @@
 #include "program/run_program.hpp"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "files/disk_file.hpp"
 #include "files/host_files.hpp"
+#include "text/text_ops.hpp"
 
 #include "core/error_route.hpp"
 #include "core/welcome_screen.hpp"
@@ -27,6 +31,22 @@ void keepRecordedWork(ProgramContext& program) {
         saveRecordedWork(program, true);
     } catch (const RunError&) {
     }
+}
+
+// Without a directory file the program starts with the form of the first car,
+// which is saved only once the user has typed it all: a directory that takes
+// no new file is said at once instead.
+bool refusesTheFirstCar(HostFiles& files) {
+    std::vector<std::string> names;
+    if (files.listDirectory(names) != 0) return false;
+    for (const std::string& name : names) {
+        if (upperCase(name) == directoryFileName) return false;
+    }
+    const int error = tryTemporaryFile(files, directoryFileName);
+    if (error == 0) return false;
+    std::fprintf(stderr, "kelvoran: cannot create files in %s (%s): the first car could not be saved there\n",
+                 dataDirectoryName().c_str(), std::strerror(error));
+    return true;
 }
 
 }  // namespace
@@ -57,6 +77,7 @@ std::optional<DataLock> claimDataDirectory(HostFiles& files) {
         return std::nullopt;
     }
     if (lock.outcome() == DataLock::Outcome::held) files.removeLeftTemporaries();
+    if (refusesTheFirstCar(files)) return std::nullopt;
     return lock;
 }
 

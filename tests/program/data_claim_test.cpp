@@ -2,6 +2,8 @@
 // cleans up after a killed run; beside another, it is refused and touches nothing.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "support/program_fixture.hpp"
@@ -40,6 +42,40 @@ TEST_F(DataClaim, BesideAnotherItIsRefusedOnStandardErrorAndTouchesNothing) {
                         std::to_string(::getpid()) + ")\n");
     EXPECT_EQ(files(), before);
     EXPECT_EQ(readFile(".kelvoran-a1B2c3"), "left");
+}
+
+// A first run where no file can be created is refused before the form would
+// take a whole car; where the directory file is there (in any letter case), or
+// a file can be created, the program starts, and the try leaves nothing behind.
+TEST(FirstRunClaim, ADirectoryThatTakesNoFileIsRefusedBeforeTheForm) {
+    const struct {
+        const char* what;
+        const char* directoryFile;  // "" for none
+        int createError;
+        bool starts;
+    } cases[] = {
+        {"no directory file, none can be made", "", EACCES, false},
+        {"no directory file, a full disk", "", ENOSPC, false},
+        {"no directory file, one can be made", "", 0, true},
+        {"a directory file, none can be made", "kelvoran.cfg", EACCES, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::DataDirectory directory;
+        if (*c.directoryFile != '\0') testing::writeFile(c.directoryFile, " 0 \r\n");
+        const auto before = testing::files();
+        testing::FakeHostFiles host;
+        if (c.createError != 0) host.failOn(testing::HostCall::createTemporary, c.createError);
+        ::testing::internal::CaptureStderr();
+        const auto lock = claimDataDirectory(host);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(lock.has_value(), c.starts);
+        EXPECT_EQ(said, c.starts ? "" : "kelvoran: cannot create files in " +
+                                           std::filesystem::canonical(directory.path()).string() + " (" +
+                                           std::strerror(c.createError) +
+                                           "): the first car could not be saved there\n");
+        EXPECT_EQ(testing::files(), before);
+    }
 }
 
 }  // namespace
