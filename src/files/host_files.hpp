@@ -68,7 +68,9 @@ public:
     // block, without a limit on its size, until consume returns false.
     virtual int readBlocks(const std::string& name, const std::function<bool(std::string_view)>& consume) = 0;
     // Removes the temporary files that an earlier run, killed while it saved,
-    // left behind: only names of the program's own temporary pattern.
+    // left behind, in the current directory and beside the file at the end of
+    // each of its symbolic links: only regular files of the program's own
+    // temporary pattern.
     virtual void removeLeftTemporaries() = 0;
     // True when name is a symbolic link, wherever it leads; false also when
     // that cannot be told.

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <memory>
+#include <set>
 
 namespace kelvoran {
 
@@ -304,14 +305,39 @@ bool isTemporaryName(std::string_view name) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+namespace {
+
+// The program's own temporary files in one folder ("" for the current one).
+void removeTemporariesIn(const std::string& folder) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+    if (!dir) return;
+    std::vector<std::string> found;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (isTemporaryName(entry->d_name)) found.push_back(folder + entry->d_name);
+    }
+    for (const std::string& path : found) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path.c_str());
+    }
+}
+
+}  // namespace
+
 void SystemFiles::removeLeftTemporaries() {
     std::vector<std::string> names;
     if (listDirectory(names) != 0) return;
+    // A save through a link writes beside the file at the end of its chain:
+    // a killed one left its temporary file in that folder.
+    std::set<std::string> folders = {""};
     for (const std::string& name : names) {
+        if (!isSymbolicLink(name)) continue;
+        std::string end;
         struct stat status {};
-        if (isTemporaryName(name) && ::lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-            ::unlink(name.c_str());
+        if (followLinks(name, end) != 0) continue;
+        if (::stat(end.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) continue;  // never a save's
+        folders.insert(directoryPrefix(end));
     }
+    for (const std::string& folder : folders) removeTemporariesIn(folder);
 }
 
 bool SystemFiles::isSymbolicLink(const std::string& name) {

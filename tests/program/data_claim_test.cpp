@@ -44,6 +44,50 @@ TEST_F(DataClaim, BesideAnotherItIsRefusedOnStandardErrorAndTouchesNothing) {
     EXPECT_EQ(readFile(".kelvoran-a1B2c3"), "left");
 }
 
+// A save through a link writes its temporary file beside the file at the end
+// of the chain: a killed one's is removed there too, and only there (not in the
+// folder of a link on the way, nor where a link to a folder leads), only while
+// the lock is held.
+class LinkedLeftovers : public testing::ProgramFixture {
+protected:
+    LinkedLeftovers() {
+        haveCars({{"FORD", "TAURUS", "1990"}});
+        for (const char* folder : {"elsewhere", "store/real", "gone", "folder"}) std::filesystem::create_directories(folder);
+        testing::writeFile("elsewhere/CAR.TXT", "car");
+        testing::writeFile("store/real/CAR.TXT", "car");
+        std::filesystem::create_symlink(std::filesystem::absolute("elsewhere/CAR.TXT"), "ABS.TXT");
+        std::filesystem::create_symlink("real/CAR.TXT", "store/B.TXT");
+        std::filesystem::create_symlink("store/B.TXT", "CHAIN.TXT");
+        std::filesystem::create_symlink("gone/NEW.TXT", "DANGLING.TXT");  // a save would create it
+        std::filesystem::create_symlink("folder", "FOLDER.TXT");
+        for (const char* name : {"elsewhere/.kelvoran-a1B2c3", "elsewhere/x.kelvoran-abcdef", "elsewhere/.kelvoran-long1234",
+                                 "store/real/.kelvoran-Zz9Yy8", "store/.kelvoran-onway1", "gone/.kelvoran-gone12",
+                                 "folder/.kelvoran-folder"})
+            testing::writeFile(name, "left");
+        std::filesystem::create_directory("elsewhere/.kelvoran-dir123");
+    }
+    static bool exists(const char* name) { return std::filesystem::exists(std::filesystem::symlink_status(name)); }
+};
+
+TEST_F(LinkedLeftovers, AreRemovedBesideTheEndsOfTheLinks) {
+    const auto lock = claimDataDirectory(systemHostFiles());
+    ASSERT_TRUE(lock);
+    for (const char* gone : {"elsewhere/.kelvoran-a1B2c3", "store/real/.kelvoran-Zz9Yy8", "gone/.kelvoran-gone12"})
+        EXPECT_FALSE(exists(gone)) << gone;
+    for (const char* kept : {"elsewhere/x.kelvoran-abcdef", "elsewhere/.kelvoran-long1234", "elsewhere/.kelvoran-dir123",
+                             "store/.kelvoran-onway1", "folder/.kelvoran-folder", "elsewhere/CAR.TXT", "store/real/CAR.TXT"})
+        EXPECT_TRUE(exists(kept)) << kept;
+}
+
+TEST_F(LinkedLeftovers, StayWhileAnotherHoldsTheLock) {
+    const DataLock other;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(claimDataDirectory(systemHostFiles()));
+    ::testing::internal::GetCapturedStderr();
+    for (const char* kept : {"elsewhere/.kelvoran-a1B2c3", "store/real/.kelvoran-Zz9Yy8", "gone/.kelvoran-gone12"})
+        EXPECT_TRUE(exists(kept)) << kept;
+}
+
 // A first run where no file can be created is refused before the form would
 // take a whole car; where the directory file is there (in any letter case), or
 // a file can be created, the program starts, and the try leaves nothing behind.
