@@ -44,6 +44,8 @@ public:
     bool isOpen(int number) const;
     // Why the printer last raised error 25 (cause none while it has not).
     const PrinterFault& printerFault() const { return printerFault_; }
+    // How the printer is reached: the path or the spooler command.
+    const PrinterSettings& printerSettings() const { return printer_; }
 
     void deleteFile(std::string_view name);
     // True when the file of this name, in any letter case, is a symbolic link.

@@ -78,8 +78,12 @@ public:
 
     // The print spooler's processes. Starts command (looked up in PATH, no shell) in a process group of its
     // own, with its standard input on a pipe whose writing end is fd (taking
-    // bytes without blocking), its output discarded.
-    virtual int spawnSpooler(const std::string& command, int& fd, pid_t& pid) = 0;
+    // bytes without blocking), its standard output discarded and its error
+    // output on a pipe whose reading end is errors (read without waiting).
+    virtual int spawnSpooler(const std::string& command, int& fd, int& errors, pid_t& pid) = 0;
+    // Appends to bytes what fd holds now, at most most bytes, without waiting
+    // for more; 0 also when it holds nothing yet or has reached its end.
+    virtual int readNow(int fd, std::string& bytes, std::size_t most) = 0;
     // A descriptor that becomes readable once the spooler has ended.
     virtual int watchSpooler(pid_t pid, int& fd) = 0;
     // Waits for the spooler; its non-zero exit status is reported as EIO.

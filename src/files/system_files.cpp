@@ -210,6 +210,26 @@ int SystemFiles::writeNow(int fd, std::string_view bytes, std::size_t& taken) {
     }
 }
 
+int SystemFiles::readNow(int fd, std::string& bytes, std::size_t most) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + most);
+    std::size_t used = 0;
+    int error = 0;
+    while (used < most) {
+        const ssize_t got = ::read(fd, bytes.data() + had + used, most - used);
+        if (got > 0) {
+            used += static_cast<std::size_t>(got);
+        } else if (got == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+            break;
+        } else if (errno != EINTR) {
+            error = errno;
+            break;
+        }
+    }
+    bytes.resize(had + used);
+    return error;
+}
+
 int SystemFiles::sync(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 int SystemFiles::close(int fd) { return ::close(fd) == 0 ? 0 : errno; }

@@ -95,9 +95,9 @@ public:
         if (const int error = fails(HostCall::readBlocks)) return error;
         return SystemFiles::readBlocks(name, consume);
     }
-    int spawnSpooler(const std::string& command, int& fd, pid_t& pid) override {
+    int spawnSpooler(const std::string& command, int& fd, int& errors, pid_t& pid) override {
         if (const int error = fails(HostCall::spawn)) return error;
-        const int error = SystemFiles::spawnSpooler(command, fd, pid);
+        const int error = SystemFiles::spawnSpooler(command, fd, errors, pid);
         if (error == 0) spooler = pid;
         return error;
     }
