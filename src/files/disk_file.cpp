@@ -55,14 +55,6 @@ void DiskWriter::finish() {
     temporary_.name.clear();
 }
 
-int tryTemporaryFile(HostFiles& files, const std::string& name) {
-    TemporaryFile temporary;
-    if (const int error = files.createTemporary(name, temporary); error != 0) return error;
-    files.close(temporary.fd);
-    files.remove(temporary.name);
-    return 0;
-}
-
 DiskReader::DiskReader(HostFiles& files, const std::string& name) {
     if (const int error = files.readFile(name, input_); error != 0)
         raiseError(errorNumberForErrno(error, FileAction::reading));

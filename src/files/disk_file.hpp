@@ -35,10 +35,6 @@ private:
     int failure_ = 0;  // the error number of a write that failed
 };
 
-// Whether a save of name could begin now: the temporary file it would write
-// is made and removed again. 0, or the errno that the save would meet.
-int tryTemporaryFile(HostFiles& files, const std::string& name);
-
 // The whole file, read at the opening, taken apart item by item.
 class DiskReader final : public ChannelTarget {
 public:

@@ -75,6 +75,10 @@ public:
     // True when name is a symbolic link, wherever it leads; false also when
     // that cannot be told.
     virtual bool isSymbolicLink(const std::string& name) = 0;
+    // 0 when a file can be created in the current directory now, or the errno
+    // of the try: a file without a name is made and dropped, so that nothing
+    // is left even by a kill.
+    virtual int tryCreating() = 0;
 
     // The print spooler's processes. Starts command (looked up in PATH, no shell) in a process group of its
     // own, with its standard input on a pipe whose writing end is fd (taking

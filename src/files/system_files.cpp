@@ -360,6 +360,17 @@ void SystemFiles::removeLeftTemporaries() {
     for (const std::string& folder : folders) removeTemporariesIn(folder);
 }
 
+int SystemFiles::tryCreating() {
+    const int fd = ::open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    // A file system without unnamed files: the permission is what can be told.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return ::access(".", W_OK | X_OK) == 0 ? 0 : errno;
+    return errno;
+}
+
 bool SystemFiles::isSymbolicLink(const std::string& name) {
     struct stat status {};
     return ::lstat(name.c_str(), &status) == 0 && S_ISLNK(status.st_mode);

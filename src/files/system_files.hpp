@@ -26,6 +26,7 @@ public:
     int readBlocks(const std::string& name, const std::function<bool(std::string_view)>& consume) override;
     void removeLeftTemporaries() override;
     bool isSymbolicLink(const std::string& name) override;
+    int tryCreating() override;
 
     int spawnSpooler(const std::string& command, int& fd, int& errors, pid_t& pid) override {
         return spooler_.spawn(command, fd, errors, pid);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "files/disk_file.hpp"
 #include "files/host_files.hpp"
 #include "text/text_ops.hpp"
 
@@ -42,7 +41,7 @@ bool refusesTheFirstCar(HostFiles& files) {
     for (const std::string& name : names) {
         if (upperCase(name) == directoryFileName) return false;
     }
-    const int error = tryTemporaryFile(files, directoryFileName);
+    const int error = files.tryCreating();
     if (error == 0) return false;
     std::fprintf(stderr, "kelvoran: cannot create files in %s (%s): the first car could not be saved there\n",
                  dataDirectoryName().c_str(), std::strerror(error));

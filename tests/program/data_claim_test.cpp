@@ -109,7 +109,7 @@ TEST(FirstRunClaim, ADirectoryThatTakesNoFileIsRefusedBeforeTheForm) {
         if (*c.directoryFile != '\0') testing::writeFile(c.directoryFile, " 0 \r\n");
         const auto before = testing::files();
         testing::FakeHostFiles host;
-        if (c.createError != 0) host.failOn(testing::HostCall::createTemporary, c.createError);
+        if (c.createError != 0) host.failOn(testing::HostCall::tryCreating, c.createError);
         ::testing::internal::CaptureStderr();
         const auto lock = claimDataDirectory(host);
         const std::string said = ::testing::internal::GetCapturedStderr();

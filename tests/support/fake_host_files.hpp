@@ -15,7 +15,7 @@
 namespace kelvoran::testing {
 
 // write covers writeNow too: both put bytes on a descriptor.
-enum class HostCall { list, read, createTemporary, write, sync, close, rename, remove, openAppend, spawn, watch, wait, appendRecords, readBlocks };
+enum class HostCall { list, read, createTemporary, write, sync, close, rename, remove, openAppend, spawn, watch, wait, appendRecords, readBlocks, tryCreating };
 
 class FakeHostFiles : public SystemFiles {
 public:
@@ -94,6 +94,10 @@ public:
     int readBlocks(const std::string& name, const std::function<bool(std::string_view)>& consume) override {
         if (const int error = fails(HostCall::readBlocks)) return error;
         return SystemFiles::readBlocks(name, consume);
+    }
+    int tryCreating() override {
+        if (const int error = fails(HostCall::tryCreating)) return error;
+        return SystemFiles::tryCreating();
     }
     int spawnSpooler(const std::string& command, int& fd, int& errors, pid_t& pid) override {
         if (const int error = fails(HostCall::spawn)) return error;
