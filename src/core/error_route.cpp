@@ -21,13 +21,16 @@ bool recoverFrom(ProgramContext& program, const Recovery& recovery) {
     return recovered;
 }
 
-void stopOnError(ProgramContext& program, int number) {
+void stopOnError(ProgramContext& program, const RunError& error) {
+    const int number = error.number();
     Screen& screen = program.screen;
     screen.writeText(printItem(number));
     screen.writeText("in line");
     screen.writeText(printItem(0));
+    if (!error.file().empty()) screen.writeText("of " + error.file());
     screen.endLine();
-    program.console.backend().leaveMessage("kelvoran: stopped by error " + std::to_string(number) + " (" +
+    const std::string file = error.file().empty() ? "" : fileInMessage(program, error.file()) + ": ";
+    program.console.backend().leaveMessage("kelvoran: " + file + "stopped by error " + std::to_string(number) + " (" +
                                            errorMessage(number) + ")");
     stopProgram(program.console);
 }
@@ -36,15 +39,15 @@ namespace {
 
 // An error that escaped every retry point: routed once armed, otherwise (or when
 // it arose inside a recovery) the default end.
-[[noreturn]] void handleError(ProgramContext& program, int number) {
+[[noreturn]] void handleError(ProgramContext& program, const RunError& error) {
     if (program.route.armed && !program.route.handling) {
         try {
-            stopOnError(program, number);
+            stopOnError(program, error);
         } catch (const RunError& again) {
-            endWithError(program.console, again.number());
+            endWithError(program, again);
         }
     }
-    endWithError(program.console, number);
+    endWithError(program, error);
 }
 
 }  // namespace
@@ -54,7 +57,7 @@ int runGuarded(ProgramContext& program, const std::function<void()>& body) {
         try {
             body();
         } catch (const RunError& error) {
-            handleError(program, error.number());
+            handleError(program, error);
         }
     } catch (const ProgramEnd& end) {
         return finishRun(program, end);

@@ -30,8 +30,9 @@ bool isRecoverable(const ProgramContext& program, const Recovery& recovery, int 
 bool recoverFrom(ProgramContext& program, const Recovery& recovery);
 
 // An error that no retry point took, once the route is armed: shows
-// "<n> in line 0" and stops the program.
-[[noreturn]] void stopOnError(ProgramContext& program, int number);
+// "<n> in line 0", then "of <file>" where the error concerns a file, and
+// stops the program.
+[[noreturn]] void stopOnError(ProgramContext& program, const RunError& error);
 
 // Runs body with every error handled and every end taken through finishRun;
 // returns the exit status.

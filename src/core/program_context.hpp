@@ -1,6 +1,9 @@
 // One running program: its state, console and channels, and the error route.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "console/console.hpp"
 #include "core/program_state.hpp"
 #include "files/channels.hpp"
@@ -12,6 +15,9 @@ struct ErrorRouteState {
     bool handling = false;  // a recovery dialogue is running
     // A command without a screen recovers nothing: its errors name the file.
     bool dialogues = true;
+    // How the message left after a stop names the file it concerns (code page
+    // 437, as the directory spells it); none: the name in UTF-8.
+    std::string (*fileInMessage)(std::string_view file) = nullptr;
 };
 
 struct ProgramContext {

@@ -1,10 +1,15 @@
 #include "core/program_end.hpp"
 
 #include "core/program_context.hpp"
+#include "text/cp437.hpp"
 
 namespace kelvoran {
 
 std::string locationReport() { return " in module KELVORAN"; }
+
+std::string fileInMessage(const ProgramContext& program, const std::string& file) {
+    return program.route.fileInMessage != nullptr ? program.route.fileInMessage(file) : cp437ToUtf8(file);
+}
 
 void stopProgram(Console& console) {
     Screen& screen = console.screen();
@@ -15,13 +20,14 @@ void stopProgram(Console& console) {
     throw ProgramEnd::stopped();
 }
 
-void endWithError(Console& console, int number) {
-    const std::string message = errorMessage(number) + locationReport();
-    Screen& screen = console.screen();
+void endWithError(ProgramContext& program, const RunError& error) {
+    const std::string message = errorMessage(error.number()) + locationReport();
+    Screen& screen = program.screen;
     screen.consoleLineEnd();
-    screen.consoleWrite(message);
+    screen.consoleWrite(message + (error.file().empty() ? "" : " of " + error.file()));
     screen.consoleLineEnd();
-    console.backend().leaveMessage("kelvoran: " + message);
+    const std::string file = error.file().empty() ? "" : fileInMessage(program, error.file()) + ": ";
+    program.console.backend().leaveMessage("kelvoran: " + file + message);
     throw ProgramEnd::failed();
 }
 

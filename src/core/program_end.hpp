@@ -14,12 +14,17 @@ struct ProgramContext;
 // What follows a message or "STOP": where the program was.
 std::string locationReport();
 
-// Two line ends, "STOP" and the location; ends through the prompt with status 0.
+// The file an error concerns, for a message left in the user's terminal (in
+// UTF-8, with the data directory where the program layer names it).
+std::string fileInMessage(const ProgramContext& program, const std::string& file);
+
+// Two line ends, "STOP" and the location; ends through the prompt with status 1.
 [[noreturn]] void stopProgram(Console& console);
 
-// A line end, the message and the location, a line end; ends through the prompt
-// with status 255. The message also stays in the terminal after the end.
-[[noreturn]] void endWithError(Console& console, int number);
+// A line end, the message, the location and the file the error concerns, a
+// line end; ends through the prompt with status 255. The message also stays in
+// the terminal after the end.
+[[noreturn]] void endWithError(ProgramContext& program, const RunError& error);
 
 // The one end of every run: the open channels are dropped, so that nothing
 // half-written replaces a file, then the end-of-program prompt when the end asks

@@ -34,7 +34,7 @@ void loadDirectory(ProgramContext& program) {
     CarDirectory read = state.directory;
     const std::int16_t count = channels.readInt16(directoryChannel);
     // The directory holds at most ten cars: any other count is a damaged file.
-    if (count < 0 || count > maxCars) raiseError(err::overflow);
+    if (count < 0 || count > maxCars) raiseError(err::overflow, directoryFileName);
     read.count = count;
     for (int i = 0; i < count; ++i) {
         DirectoryEntry& entry = read.entries.at(i);

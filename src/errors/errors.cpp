@@ -1,5 +1,7 @@
 #include "errors/errors.hpp"
 
+#include <utility>
+
 namespace kelvoran {
 
 std::string errorMessage(int number) {
@@ -26,9 +28,11 @@ std::string errorMessage(int number) {
     }
 }
 
-RunError::RunError(int number)
-    : std::runtime_error(errorMessage(number)), number_(number) {}
+RunError::RunError(int number, std::string file)
+    : std::runtime_error(errorMessage(number)), number_(number), file_(std::move(file)) {}
 
 void raiseError(int number) { throw RunError(number); }
+
+void raiseError(int number, std::string file) { throw RunError(number, std::move(file)); }
 
 }  // namespace kelvoran

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kelvoran {
 
@@ -34,14 +35,19 @@ std::string errorMessage(int number);
 // An error that stops the operation raising it; the error route decides what follows.
 class RunError : public std::runtime_error {
 public:
-    explicit RunError(int number);
+    explicit RunError(int number, std::string file = {});
     int number() const { return number_; }
+    // The data file the error concerns, as the directory spells it; "" when it
+    // concerns none. The channel layer names the file of the channel that raised it.
+    const std::string& file() const { return file_; }
 
 private:
     int number_;
+    std::string file_;
 };
 
 [[noreturn]] void raiseError(int number);
+[[noreturn]] void raiseError(int number, std::string file);
 
 // Every way out of the program unwinds with this to the one end of the run,
 // which drops the open channels, shows the end-of-program prompt when asked,
@@ -55,7 +61,8 @@ struct ProgramEnd {
     bool prompt;
 
     static ProgramEnd quit() { return {Cause::quit, 0, false}; }
-    static ProgramEnd stopped() { return {Cause::stop, 0, true}; }
+    // The program stops only after an error it could not handle: a failure.
+    static ProgramEnd stopped() { return {Cause::stop, 1, true}; }
     static ProgramEnd failed() { return {Cause::error, 255, true}; }
     static ProgramEnd bySignal(int signalNumber) { return {Cause::signal, 128 + signalNumber, false}; }
     static ProgramEnd byBreak() { return {Cause::breakKey, 0, true}; }

@@ -35,6 +35,18 @@ void requireNumber(int number) {
     raiseError(errorNumberForErrno(errnoValue, action));
 }
 
+// Runs work; an error it raises that names no file is raised again naming
+// this one, so that the message of a stop can say which file it was.
+template <class Work>
+decltype(auto) concerning(const std::string& file, Work&& work) {
+    try {
+        return work();
+    } catch (const RunError& error) {
+        if (file.empty() || !error.file().empty()) throw;
+        raiseError(error.number(), file);
+    }
+}
+
 }  // namespace
 
 bool isPlainFileName(std::string_view name) {
@@ -81,21 +93,28 @@ void Channels::open(std::string_view name, int number, ChannelMode mode) {
     if (isDeviceName(name)) {
         slot->target = openDevice(name, mode);
     } else {
+        // A name that is not a plain one is not shown: it may hold anything.
         if (!isPlainFileName(name)) raiseError(err::badFileName);
-        const FileAction action = mode == ChannelMode::reading ? FileAction::reading : FileAction::writing;
-        std::string found = findFile(name, action);
-        if (found.empty()) {
-            if (mode == ChannelMode::reading) raiseError(err::fileNotFound);
-            found = name;
-        }
-        requireNotBusy(found, mode);
-        if (mode == ChannelMode::reading)
-            slot->target = std::make_unique<DiskReader>(files_, found);
-        else
-            slot->target = std::make_unique<DiskWriter>(files_, found);
-        slot->fileName = found;
+        concerning(std::string(name), [&] { openFile(*slot, name); });
     }
     slots_[number] = std::move(slot);
+}
+
+void Channels::openFile(Slot& slot, std::string_view name) {
+    const FileAction action = slot.mode == ChannelMode::reading ? FileAction::reading : FileAction::writing;
+    std::string found = findFile(name, action);
+    if (found.empty()) {
+        if (slot.mode == ChannelMode::reading) raiseError(err::fileNotFound);
+        found = name;
+    }
+    concerning(found, [&] {
+        requireNotBusy(found, slot.mode);
+        if (slot.mode == ChannelMode::reading)
+            slot.target = std::make_unique<DiskReader>(files_, found);
+        else
+            slot.target = std::make_unique<DiskWriter>(files_, found);
+    });
+    slot.fileName = found;
 }
 
 void Channels::attach(int number, std::unique_ptr<ChannelTarget> target) {
@@ -107,8 +126,9 @@ void Channels::attach(int number, std::unique_ptr<ChannelTarget> target) {
 void Channels::close(int number) {
     requireNumber(number);
     if (!slots_[number]) return;
+    const std::string file = slots_[number]->fileName;
     try {
-        slots_[number]->target->finish();
+        concerning(file, [&] { slots_[number]->target->finish(); });
     } catch (const RunError& error) {
         // The channel is closed whatever its completion reports, but for a
         // printer fault: the printer keeps its job, and the retried close sends it.
@@ -130,10 +150,14 @@ bool Channels::isOpen(int number) const { return number >= 1 && number <= 255 &&
 
 void Channels::deleteFile(std::string_view name) {
     if (!isPlainFileName(name)) raiseError(err::badFileName);
-    const std::string found = findFile(name, FileAction::deleting);
-    if (found.empty()) raiseError(err::fileNotFound);
-    requireNotBusy(found, ChannelMode::writing);
-    if (const int error = files_.remove(found); error != 0) raiseHostError(error, FileAction::deleting);
+    concerning(std::string(name), [&] {
+        const std::string found = findFile(name, FileAction::deleting);
+        if (found.empty()) raiseError(err::fileNotFound);
+        concerning(found, [&] {
+            requireNotBusy(found, ChannelMode::writing);
+            if (const int error = files_.remove(found); error != 0) raiseHostError(error, FileAction::deleting);
+        });
+    });
 }
 
 bool Channels::isLink(std::string_view name) const {
@@ -148,38 +172,52 @@ Channels::Slot& Channels::openSlot(int number) {
     return *slots_[number];
 }
 
-ChannelTarget& Channels::writing(int number) {
+template <class Step>
+decltype(auto) Channels::onChannel(int number, ChannelMode mode, Step&& step) {
     Slot& slot = openSlot(number);
-    if (slot.mode != ChannelMode::writing) raiseError(err::badFileMode);
-    return *slot.target;
+    return concerning(slot.fileName, [&] {
+        if (slot.mode != mode) raiseError(err::badFileMode);
+        return step(*slot.target);
+    });
 }
 
-ChannelTarget& Channels::reading(int number) {
-    Slot& slot = openSlot(number);
-    if (slot.mode != ChannelMode::reading) raiseError(err::badFileMode);
-    return *slot.target;
+void Channels::write(int number, std::string_view text, bool lineEnd) {
+    onChannel(number, ChannelMode::writing, [&](ChannelTarget& target) { target.write(text, lineEnd); });
 }
-
-void Channels::write(int number, std::string_view text, bool lineEnd) { writing(number).write(text, lineEnd); }
 
 void Channels::write(int number, std::int64_t value, bool lineEnd) { write(number, printItem(value), lineEnd); }
 
 void Channels::write(int number, Money value, bool lineEnd) { write(number, printItem(value), lineEnd); }
 
-void Channels::padToColumn(int number, int column) { writing(number).padToColumn(column); }
+void Channels::padToColumn(int number, int column) {
+    onChannel(number, ChannelMode::writing, [&](ChannelTarget& target) { target.padToColumn(column); });
+}
 
-void Channels::endLine(int number) { writing(number).endLine(); }
-
-std::string Channels::readText(int number) { return reading(number).readItem(false); }
+void Channels::endLine(int number) {
+    onChannel(number, ChannelMode::writing, [](ChannelTarget& target) { target.endLine(); });
+}
 
 namespace {
 long double numberOf(const std::string& item) { return item.empty() ? 0.0L : readNumber(item); }
 }  // namespace
 
-std::int16_t Channels::readInt16(int number) { return toInt16(numberOf(reading(number).readItem(true))); }
+std::string Channels::readText(int number) {
+    return onChannel(number, ChannelMode::reading, [](ChannelTarget& target) { return target.readItem(false); });
+}
 
-std::int32_t Channels::readInt32(int number) { return toInt32(numberOf(reading(number).readItem(true))); }
+std::int16_t Channels::readInt16(int number) {
+    return onChannel(number, ChannelMode::reading,
+                     [](ChannelTarget& target) { return toInt16(numberOf(target.readItem(true))); });
+}
 
-Money Channels::readMoney(int number) { return toMoney(numberOf(reading(number).readItem(true))); }
+std::int32_t Channels::readInt32(int number) {
+    return onChannel(number, ChannelMode::reading,
+                     [](ChannelTarget& target) { return toInt32(numberOf(target.readItem(true))); });
+}
+
+Money Channels::readMoney(int number) {
+    return onChannel(number, ChannelMode::reading,
+                     [](ChannelTarget& target) { return toMoney(numberOf(target.readItem(true))); });
+}
 
 }  // namespace kelvoran

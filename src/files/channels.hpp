@@ -22,6 +22,7 @@ enum class ChannelMode { reading, writing };
 // character, not "." or "..". Names that come from data must never reach further.
 bool isPlainFileName(std::string_view name);
 
+// Every error a disk file's channel raises names that file (RunError::file).
 class Channels {
 public:
     Channels(ScreenDevice& screen, HostFiles& files, PrinterSettings printer = {});
@@ -43,6 +44,8 @@ public:
     bool isOpen(int number) const;
     // Why the printer last raised error 25 (cause none while it has not).
     const PrinterFault& printerFault() const { return printerFault_; }
+    // How the printer is reached: the path or the spooler command.
+    const PrinterSettings& printerSettings() const { return printer_; }
 
     void deleteFile(std::string_view name);
     // True when the file of this name, in any letter case, is a symbolic link.
@@ -66,8 +69,12 @@ private:
         std::unique_ptr<ChannelTarget> target;
     };
     Slot& openSlot(int number);
-    ChannelTarget& writing(int number);
-    ChannelTarget& reading(int number);
+    // The step on the open channel's target, in the mode it needs; its errors
+    // name the channel's file.
+    template <class Step>
+    decltype(auto) onChannel(int number, ChannelMode mode, Step&& step);
+    // A disk file's target and name on slot (its mode set).
+    void openFile(Slot& slot, std::string_view name);
     std::unique_ptr<ChannelTarget> openDevice(std::string_view name, ChannelMode mode);
     // The directory's spelling of name (an exact match first), "" when absent.
     std::string findFile(std::string_view name, FileAction action) const;

@@ -69,16 +69,26 @@ public:
     // block, without a limit on its size, until consume returns false.
     virtual int readBlocks(const std::string& name, const std::function<bool(std::string_view)>& consume) = 0;
     // Removes the temporary files that an earlier run, killed while it saved,
-    // left behind: only names of the program's own temporary pattern.
+    // left behind, in the current directory and beside the file at the end of
+    // each of its symbolic links: only regular files of the program's own
+    // temporary pattern.
     virtual void removeLeftTemporaries() = 0;
     // True when name is a symbolic link, wherever it leads; false also when
     // that cannot be told.
     virtual bool isSymbolicLink(const std::string& name) = 0;
+    // 0 when a file can be created in the current directory now, or the errno
+    // of the try: a file without a name is made and dropped, so that nothing
+    // is left even by a kill.
+    virtual int tryCreating() = 0;
 
     // The print spooler's processes. Starts command (looked up in PATH, no shell) in a process group of its
     // own, with its standard input on a pipe whose writing end is fd (taking
-    // bytes without blocking), its output discarded.
-    virtual int spawnSpooler(const std::string& command, int& fd, pid_t& pid) = 0;
+    // bytes without blocking), its standard output discarded and its error
+    // output on a pipe whose reading end is errors (read without waiting).
+    virtual int spawnSpooler(const std::string& command, int& fd, int& errors, pid_t& pid) = 0;
+    // Appends to bytes what fd holds now, at most most bytes, without waiting
+    // for more; 0 also when it holds nothing yet or has reached its end.
+    virtual int readNow(int fd, std::string& bytes, std::size_t most) = 0;
     // A descriptor that becomes readable once the spooler has ended.
     virtual int watchSpooler(pid_t pid, int& fd) = 0;
     // Waits for the spooler; its non-zero exit status is reported as EIO.

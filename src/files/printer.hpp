@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "files/channel_target.hpp"
 
@@ -47,8 +48,15 @@ struct PrinterFault {
         refused,     // the spooler ended with a failure, or could not be waited for
         notClosed,   // the device failed its close
     };
+    PrinterFault() = default;
+    PrinterFault(Cause faultCause, int faultErrno, std::string spoolerSaid = {})
+        : cause(faultCause), errnoValue(faultErrno), said(std::move(spoolerSaid)) {}
+
     Cause cause = Cause::none;
     int errnoValue = 0;  // the host's errno, where the cause has one
+    // The spooler's first line of error output by then, without its line end;
+    // "" where it wrote none, and for a device.
+    std::string said;
 
     bool operator==(const PrinterFault&) const = default;
 };
@@ -79,13 +87,15 @@ protected:
     [[noreturn]] void fault(PrinterFault::Cause cause, int errnoValue = 0);
     // Lets go of whatever is held; the retried step reaches the printer afresh.
     virtual void disconnect() = 0;
+    // What the printer has said of its trouble so far (PrinterFault::said).
+    virtual std::string heard() { return {}; }
 
     HostFiles& files_;
     const PrinterSettings settings_;
     DeviceWait& waits_;
 
 private:
-    void keep(PrinterFault::Cause cause, int errnoValue) { lastFault_ = {cause, errnoValue}; }
+    void keep(PrinterFault::Cause cause, int errnoValue) { lastFault_ = {cause, errnoValue, heard()}; }
 
     PrinterFault& lastFault_;
 };

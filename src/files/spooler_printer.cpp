@@ -19,8 +19,10 @@ SpoolerPrinter::~SpoolerPrinter() { disconnect(); }
 
 void SpoolerPrinter::connect() {
     if (fd_ >= 0) return;
-    if (const int error = files_.spawnSpooler(settings_.spoolerCommand, fd_, spooler_); error != 0) {
+    said_.clear();
+    if (const int error = files_.spawnSpooler(settings_.spoolerCommand, fd_, errors_, spooler_); error != 0) {
         fd_ = -1;
+        errors_ = -1;
         spooler_ = -1;
         fault(PrinterFault::Cause::notStarted, error);
     }
@@ -56,6 +58,19 @@ void SpoolerPrinter::finish() {
     finished_ = true;
 }
 
+namespace {
+// Far more than a line of a message: what a spooler says is never held whole.
+constexpr std::size_t mostHeard = 1024;
+}  // namespace
+
+std::string SpoolerPrinter::heard() {
+    if (errors_ >= 0 && said_.size() < mostHeard && said_.find('\n') == std::string::npos)
+        files_.readNow(errors_, said_, mostHeard - said_.size());
+    std::string line = said_.substr(0, said_.find('\n'));
+    if (line.ends_with('\r')) line.pop_back();
+    return line;
+}
+
 void SpoolerPrinter::disconnect() {
     // Stopped before its input ends, a spooler never takes a cut job for whole.
     if (spooler_ >= 0) files_.stopSpooler(spooler_);
@@ -64,6 +79,8 @@ void SpoolerPrinter::disconnect() {
     fd_ = -1;
     if (spoolerEnd_ >= 0) files_.close(spoolerEnd_);
     spoolerEnd_ = -1;
+    if (errors_ >= 0) files_.close(errors_);
+    errors_ = -1;
 }
 
 }  // namespace kelvoran

@@ -29,12 +29,16 @@ protected:
     // reports the fault, so that each step is still sent once.
     void put(std::string_view bytes) override;
 
+    std::string heard() override;
+
 private:
     void connect();
     void disconnect() override;
 
     pid_t spooler_ = -1;
     int fd_ = -1;          // the spooler's input
+    int errors_ = -1;      // the spooler's error output
+    std::string said_;     // the start of it, read so far
     int spoolerEnd_ = -1;  // readable once the spooler has ended; -1 where the host cannot tell
     // Every byte of the job so far: a spooler that fails takes the job with
     // it, so the next one is sent all of it.

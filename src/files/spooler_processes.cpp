@@ -13,15 +13,26 @@ extern char** environ;
 
 namespace kelvoran {
 
-int SpoolerProcesses::spawn(const std::string& command, int& fd, pid_t& pid) {
+int SpoolerProcesses::spawn(const std::string& command, int& fd, int& errors, pid_t& pid) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return errno;
+    // What it says of a failure is shown by the printer dialogue; our end
+    // never waits for it. A spooler that says more than the pipe holds waits
+    // on it, and is stopped as one that does not finish.
+    int said[2];
+    if (::pipe2(said, O_CLOEXEC) != 0) {
+        const int error = errno;
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return error;
+    }
+    ::fcntl(said[0], F_SETFL, ::fcntl(said[0], F_GETFL) | O_NONBLOCK);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    // The spooler's messages would land in the middle of the full-screen display.
+    // What it prints would land in the middle of the full-screen display.
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, said[1], STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
@@ -40,10 +51,13 @@ int SpoolerProcesses::spawn(const std::string& command, int& fd, pid_t& pid) {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[0]);
+    ::close(said[1]);
     if (error != 0) {
         ::close(ends[1]);
+        ::close(said[0]);
         return error;
     }
+    errors = said[0];
     // The spooler's end stays blocking; ours waits in the program's own waits.
     ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
     fd = ends[1];

@@ -12,7 +12,7 @@ namespace kelvoran {
 
 class SpoolerProcesses {
 public:
-    int spawn(const std::string& command, int& fd, pid_t& pid);
+    int spawn(const std::string& command, int& fd, int& errors, pid_t& pid);
     int watch(pid_t pid, int& fd);
     int wait(pid_t pid);
     void stop(pid_t pid);

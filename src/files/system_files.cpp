@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <memory>
+#include <set>
 
 namespace kelvoran {
 
@@ -209,6 +210,26 @@ int SystemFiles::writeNow(int fd, std::string_view bytes, std::size_t& taken) {
     }
 }
 
+int SystemFiles::readNow(int fd, std::string& bytes, std::size_t most) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + most);
+    std::size_t used = 0;
+    int error = 0;
+    while (used < most) {
+        const ssize_t got = ::read(fd, bytes.data() + had + used, most - used);
+        if (got > 0) {
+            used += static_cast<std::size_t>(got);
+        } else if (got == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+            break;
+        } else if (errno != EINTR) {
+            error = errno;
+            break;
+        }
+    }
+    bytes.resize(had + used);
+    return error;
+}
+
 int SystemFiles::sync(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 int SystemFiles::close(int fd) { return ::close(fd) == 0 ? 0 : errno; }
@@ -309,14 +330,50 @@ bool isTemporaryName(std::string_view name) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+namespace {
+
+// The program's own temporary files in one folder ("" for the current one).
+void removeTemporariesIn(const std::string& folder) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+    if (!dir) return;
+    std::vector<std::string> found;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (isTemporaryName(entry->d_name)) found.push_back(folder + entry->d_name);
+    }
+    for (const std::string& path : found) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path.c_str());
+    }
+}
+
+}  // namespace
+
 void SystemFiles::removeLeftTemporaries() {
     std::vector<std::string> names;
     if (listDirectory(names) != 0) return;
+    // A save through a link writes beside the file at the end of its chain:
+    // a killed one left its temporary file in that folder.
+    std::set<std::string> folders = {""};
     for (const std::string& name : names) {
+        if (!isSymbolicLink(name)) continue;
+        std::string end;
         struct stat status {};
-        if (isTemporaryName(name) && ::lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-            ::unlink(name.c_str());
+        if (followLinks(name, end) != 0) continue;
+        if (::stat(end.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) continue;  // never a save's
+        folders.insert(directoryPrefix(end));
     }
+    for (const std::string& folder : folders) removeTemporariesIn(folder);
+}
+
+int SystemFiles::tryCreating() {
+    const int fd = ::open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    // A file system without unnamed files: the permission is what can be told.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return ::access(".", W_OK | X_OK) == 0 ? 0 : errno;
+    return errno;
 }
 
 bool SystemFiles::isSymbolicLink(const std::string& name) {

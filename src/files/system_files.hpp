@@ -26,10 +26,12 @@ public:
     int readBlocks(const std::string& name, const std::function<bool(std::string_view)>& consume) override;
     void removeLeftTemporaries() override;
     bool isSymbolicLink(const std::string& name) override;
+    int tryCreating() override;
 
-    int spawnSpooler(const std::string& command, int& fd, pid_t& pid) override {
-        return spooler_.spawn(command, fd, pid);
+    int spawnSpooler(const std::string& command, int& fd, int& errors, pid_t& pid) override {
+        return spooler_.spawn(command, fd, errors, pid);
     }
+    int readNow(int fd, std::string& bytes, std::size_t most) override;
     int watchSpooler(pid_t pid, int& fd) override { return spooler_.watch(pid, fd); }
     int waitSpooler(pid_t pid) override { return spooler_.wait(pid); }
     void stopSpooler(pid_t pid) override { spooler_.stop(pid); }

@@ -1,9 +1,12 @@
 #include "program/run_program.hpp"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "files/host_files.hpp"
+#include "text/text_ops.hpp"
 
 #include "core/error_route.hpp"
 #include "core/welcome_screen.hpp"
@@ -26,6 +29,22 @@ void keepRecordedWork(ProgramContext& program) {
         saveRecordedWork(program, HistoryNotice::never);
     } catch (const RunError&) {
     }
+}
+
+// Without a directory file the program starts with the form of the first car,
+// which is saved only once the user has typed it all: a directory that takes
+// no new file is said at once instead.
+bool refusesTheFirstCar(HostFiles& files) {
+    std::vector<std::string> names;
+    if (files.listDirectory(names) != 0) return false;
+    for (const std::string& name : names) {
+        if (upperCase(name) == directoryFileName) return false;
+    }
+    const int error = files.tryCreating();
+    if (error == 0) return false;
+    std::fprintf(stderr, "kelvoran: cannot create files in %s (%s): the first car could not be saved there\n",
+                 dataDirectoryName().c_str(), std::strerror(error));
+    return true;
 }
 
 }  // namespace
@@ -56,10 +75,13 @@ std::optional<DataLock> claimDataDirectory(HostFiles& files, const DataLocation&
         return std::nullopt;
     }
     if (lock.outcome() == DataLock::Outcome::held) files.removeLeftTemporaries();
+    if (refusesTheFirstCar(files)) return std::nullopt;
     return lock;
 }
 
 int runProgram(ProgramContext& program) {
+    // A stop's message names its file as the commands do.
+    program.route.fileInMessage = dataFileName;
     return runWithLastGuard(program, [&program] {
         showWelcomeScreen(program);
         // The list is empty when the first car is asked for, so the form

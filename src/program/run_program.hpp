@@ -17,7 +17,9 @@ class HostFiles;
 // temporary files that a killed run left. Empty when another screen program
 // holds the directory: the refusal is then on standard error and no file was
 // changed. Where the directory cannot be locked the program runs unlocked and
-// leaves temporary files alone, since another may be writing them.
+// leaves temporary files alone, since another may be writing them. Empty too,
+// said on standard error, on a first run (no directory file) in a directory
+// where no file can be created: the first car could not be saved.
 std::optional<DataLock> claimDataDirectory(HostFiles& files, const DataLocation& data);
 
 // Runs the whole program: welcome, directory, main menu; returns the exit status.

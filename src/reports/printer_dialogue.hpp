@@ -1,15 +1,22 @@
 // The printer dialogue of a device fault.
 #pragma once
 
+#include <string>
+
 #include "core/error_route.hpp"
 #include "core/program_context.hpp"
 #include "errors/errors.hpp"
 
 namespace kelvoran {
 
-// Slides the not-online message in on row 24 until a key is pressed. True to try
-// the printer again; false after Escape, which gives the printer up.
+// Slides the not-online message in on row 24 until a key is pressed, with why
+// the printer faulted, where that is known, centred on row 23 (blanked again
+// at the end). True to try the printer again; false after Escape, which gives
+// the printer up.
 bool printerNotOnline(ProgramContext& program);
+
+// Why the printer faulted, in a line for the user (UTF-8); "" when it has not.
+std::string printerFaultReason(const PrinterFault& fault, const PrinterSettings& printer);
 
 // Thrown when the printer dialogue was left with Escape: the report set that is
 // printing is given up, since the printer may never come online from here.

@@ -29,7 +29,7 @@ TEST_F(ErrorRoute, EveryEndDropsWhatIsBeingWritten) {
     } cases[] = {
         {"escape", [](ProgramContext&) { throw ProgramEnd::quit(); }, 0, false},
         {"signal", [](ProgramContext&) { throw ProgramEnd::bySignal(15); }, 143, false},
-        {"stop", [](ProgramContext& p) { armErrorRoute(p); raiseError(err::inputPastEnd); }, 0, true},
+        {"stop", [](ProgramContext& p) { armErrorRoute(p); raiseError(err::inputPastEnd); }, 1, true},
         {"error end", [](ProgramContext&) { raiseError(err::diskFull); }, 255, true},
         {"break", [](ProgramContext& p) { lineInputText(p.console, ""); }, 0, true},
     };
@@ -67,9 +67,39 @@ TEST_F(ErrorRoute, ArmedShowsTheNumberAndStops) {
     armErrorRoute(program);
     screen.moveCursor(3, 1);
     backend.pressLater("k");
-    EXPECT_EQ(runGuarded(program, [] { raiseError(err::deviceTimeout); }), 0);
+    EXPECT_EQ(runGuarded(program, [] { raiseError(err::deviceTimeout); }), 1);
     EXPECT_EQ(row(3), rowWith({{1, " 24 in line 0 "}}));
     EXPECT_EQ(row(6), rowWith({{1, "STOP in module KELVORAN"}}));
+}
+
+// An error of a file's channel names the file: after the number on the screen
+// and, as the program layer names it, in the message left in the terminal;
+// before arming, after the location report.
+TEST_F(ErrorRoute, TheFileAnErrorConcernsIsNamed) {
+    writeFile("TOYOCORO.15", "Air Filter\r\n");
+    const auto readPastTheEnd = [&] {
+        program.channels.open("toyocoro.15", 1, ChannelMode::reading);
+        program.channels.readText(1);
+        program.channels.readInt32(1);
+    };
+    armErrorRoute(program);
+    program.route.fileInMessage = [](std::string_view file) { return "cars/" + std::string(file); };
+    screen.moveCursor(3, 1);
+    backend.pressLater("k");
+    EXPECT_EQ(runGuarded(program, readPastTheEnd), 1);
+    EXPECT_EQ(row(3), rowWith({{1, " 62 in line 0 of TOYOCORO.15"}}));
+    EXPECT_EQ(row(6), rowWith({{1, "STOP in module KELVORAN"}}));
+    EXPECT_EQ(backend.leftMessages,
+              std::vector<std::string>{"kelvoran: cars/TOYOCORO.15: stopped by error 62 (Input past end of file)"});
+
+    MemoryBackend ownBackend;
+    Console ownConsole(ownBackend);
+    ProgramContext own(ownConsole, systemHostFiles());
+    ownBackend.pressLater("k");
+    EXPECT_EQ(runGuarded(own, [&] { own.channels.open("HONDCIVI.12", 1, ChannelMode::reading); }), 255);
+    EXPECT_EQ(ownBackend.rowText(2), rowWith({{1, "File not found in module KELVORAN of HONDCIVI.12"}}));
+    EXPECT_EQ(ownBackend.leftMessages,
+              std::vector<std::string>{"kelvoran: HONDCIVI.12: File not found in module KELVORAN"});
 }
 
 TEST_F(ErrorRoute, AnErrorInsideARecoveryTakesTheDefaultEnd) {

@@ -172,6 +172,7 @@ struct FailedDeletion {
     const char* name;
     testing::HostCall failing;
     std::string directoryAfter;
+    const char* file;  // the one the stop names
 };
 void PrintTo(const FailedDeletion& c, std::ostream* out) { *out << c.name; }
 
@@ -190,8 +191,9 @@ TEST_P(DeletionFault, StopsWithTheCarListedOnlyWhileItsFileIsThere) {
     for (const std::string& key : {std::string(" "), keys::down, keys::del, std::string("Y")}) backend.press(key);
     backend.pressLater("k");
     host.failOn(c.failing, EIO);
-    EXPECT_EQ(runProgram(program), 0);
-    EXPECT_EQ(backend.leftMessages, std::vector<std::string>{"kelvoran: stopped by error 57 (Device I/O error)"});
+    EXPECT_EQ(runProgram(program), 1);
+    EXPECT_EQ(backend.leftMessages,
+              std::vector<std::string>{"kelvoran: " + std::string(c.file) + ": stopped by error 57 (Device I/O error)"});
     EXPECT_EQ(testing::readFile("KELVORAN.CFG"), c.directoryAfter);
     EXPECT_EQ(testing::files(), (std::vector<std::string>{"FORDTAUR.90", "HONDCIVI.88", "KELVORAN.CFG", "VW__GOLF.85"}))
         << "the deleted car's file is still there, and no temporary file";
@@ -201,10 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, DeletionFault,
     ::testing::Values(
         // The directory is not replaced: the car stays listed, with its file.
-        FailedDeletion{"rename", testing::HostCall::rename, testing::directoryBytes(threeCars)},
-        FailedDeletion{"sync", testing::HostCall::sync, testing::directoryBytes(threeCars)},
+        FailedDeletion{"rename", testing::HostCall::rename, testing::directoryBytes(threeCars), "KELVORAN.CFG"},
+        FailedDeletion{"sync", testing::HostCall::sync, testing::directoryBytes(threeCars), "KELVORAN.CFG"},
         // The directory is written: the file stays behind, unlisted.
-        FailedDeletion{"remove", testing::HostCall::remove, testing::directoryBytes({threeCars[0], threeCars[2]})}),
+        FailedDeletion{"remove", testing::HostCall::remove, testing::directoryBytes({threeCars[0], threeCars[2]}), "HONDCIVI.88"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // What a stop between the directory and the removal leaves: the car unlisted,

@@ -206,8 +206,9 @@ TEST_P(DamagedCount, StopsThroughTheErrorRouteAndChangesNothing) {
     writeFile("KELVORAN.CFG", bytes);
     backend.press(" ");
     backend.pressLater("k");  // answers the end-of-program prompt
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), 1);
     EXPECT_TRUE(screenShows(" 6 in line 0 "));
+    EXPECT_TRUE(screenShows("of KELVORAN.CFG"));
     EXPECT_TRUE(screenShows("STOP in module KELVORAN"));
     EXPECT_EQ(files(), std::vector<std::string>{"KELVORAN.CFG"});
     EXPECT_EQ(readFile("KELVORAN.CFG"), bytes);

@@ -112,9 +112,16 @@ TEST_P(HostileFiles, StopThroughTheRouteAndChangeNoFile) {
     backend.press(" ");
     if (hostile.opensCar) backend.press(keys::enter);
     backend.pressLater("k");  // answers the end-of-program prompt
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), 1) << "a stop is a failure";
     EXPECT_TRUE(screenShows(" " + std::to_string(hostile.error) + " in line 0 ")) << row(18);
+    // The file it stopped on is named, after the number (on the next row: it
+    // does not fit after the welcome screen's prompt) and in the terminal.
+    const std::string file = hostile.opensCar ? "FORDTAUR.90" : "KELVORAN.CFG";
+    EXPECT_TRUE(screenShows("of " + file)) << row(19);
     EXPECT_TRUE(screenShows("STOP in module KELVORAN"));
+    EXPECT_EQ(backend.leftMessages, std::vector<std::string>{"kelvoran: " + file + ": stopped by error " +
+                                                             std::to_string(hostile.error) + " (" +
+                                                             errorMessage(hostile.error) + ")"});
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -136,8 +143,8 @@ TEST_F(SavingFaults, AFailedAddLeavesNoCarFile) {
     pressAll({" ", keys::insert});
     answerForm("Saab", "900", "1979", "1200");
     backend.pressLater("k");
-    EXPECT_EQ(run(), 0);
-    EXPECT_TRUE(screenShows(" 70 in line 0 "));
+    EXPECT_EQ(run(), 1);
+    EXPECT_TRUE(screenShows(" 70 in line 0 of KELVORAN.CFG"));
     EXPECT_EQ(files(), (std::vector<std::string>{"FORDTAUR.90", "KELVORAN.CFG"}));
     EXPECT_EQ(readFile("KELVORAN.CFG"), ford);
 }
@@ -194,7 +201,7 @@ TEST(SavingFaultsWhole, AFailedSaveKeepsTheOldFile) {
             if (::geteuid() == 0) continue;  // the superuser writes into a read-only directory
             fs::permissions(".", fs::perms(0555));
         }
-        EXPECT_EQ(runProgram(program), 0);
+        EXPECT_EQ(runProgram(program), 1);
         fs::permissions(".", fs::perms(0755));
         EXPECT_EQ(backend.leftMessages.size(), 1u);
         EXPECT_NE(backend.leftMessages.at(0).find("error " + std::to_string(c.error)), std::string::npos);

@@ -64,14 +64,14 @@ protected:
 TEST_F(HandMadeNameOutside, ChoosingItStopsWithError52) {
     backend.press(keys::enter);
     backend.pressLater("k");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), 1);
     expectStopWith52();
 }
 
 TEST_F(HandMadeNameOutside, DeletingItStopsWithError52) {
     pressAll({keys::del, "Y"});
     backend.pressLater("k");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), 1);
     expectStopWith52();
 }
 

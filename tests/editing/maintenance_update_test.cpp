@@ -334,7 +334,7 @@ TEST_F(MaintenanceUpdate, AFailedSaveStopsWithTheOldCarFileIntact) {
                                 keys::enter, keys::enter, keys::escape})
             own.press(key);
         own.pressLater("k");
-        EXPECT_EQ(runProgram(failing), 0);
+        EXPECT_EQ(runProgram(failing), 1);
         EXPECT_EQ(failing.state.item(1).lastMileage, 900) << "Enter keeps the current mileage, 900 on this run";
         EXPECT_EQ(failing.state.item(1).lastDate, "03-05-1990");
         EXPECT_EQ(readFile(testing::carFile), handMade);

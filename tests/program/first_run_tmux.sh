@@ -44,4 +44,40 @@ fi
 lines=$(tr -cd '\n' <"$work/data/FORDTAUR.90" | wc -c)
 [ "$lines" = 102 ] && pass "car file of 102 lines" || fail "car file of 102 lines: $lines"
 
+# A first run in a folder the user cannot write to is refused at once, naming
+# the folder, before the welcome screen or the form. The superuser writes
+# everywhere: it runs the program as nobody.
+mkdir "$work/closed"
+chmod 755 "$work" "$work/closed"
+printf '#!/bin/sh\nexec "$@"\n' >"$work/as-user"
+if [ "$(id -u)" = 0 ]; then
+    printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups "$@"\n' >"$work/as-user"
+else
+    chmod 555 "$work/closed"
+fi
+chmod 755 "$work/as-user"
+if "$work/as-user" test -x "$program" 2>/dev/null && "$work/as-user" sh -c "cd '$work/closed'" 2>/dev/null; then
+    printf '#!/bin/sh\nexec "%s" "%s"\n' "$work/as-user" "$program" >"$work/closed-run"
+    chmod 755 "$work/closed-run"
+    start_in_shell closed 200 25 "$work/closed-run" "$work/closed"
+    if wait_for_row_text closed "ended with status"; then
+        shown=$(screen_text closed)
+        case $shown in
+            *"kelvoran: cannot create files in $work/closed (Permission denied): the first car could not be saved there"*"ended with status 1"*)
+                pass "a folder that takes no file is refused, named, with status 1" ;;
+            *) fail "a folder that takes no file is refused, named, with status 1: $shown" ;;
+        esac
+        case $shown in
+            *"Press any key"* | *"Car Make"*) fail "nothing is asked before the refusal" ;;
+            *) pass "nothing is asked before the refusal" ;;
+        esac
+    else
+        fail "the program in a closed folder ends by itself"
+        screen_text closed
+    fi
+    [ -z "$(ls -A "$work/closed")" ] && pass "nothing is left in the closed folder" || fail "files left: $(ls -A "$work/closed")"
+else
+    echo "SKIP: the closed folder cannot be tried here (no other user can reach the program)"
+fi
+
 tmux_finish "first run"

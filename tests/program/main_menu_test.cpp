@@ -96,13 +96,15 @@ TEST_F(MainMenu, DirectorySavesTheCarFileFirst) {
 TEST_F(MainMenu, ADamagedDirectoryFileStopsWithItsErrorNumber) {
     writeFile("KELVORAN.CFG", " 2 \r\nFORD\r\nTAURUS\r\n1990\r\n");
     backend.pressLater("k");  // answers the end-of-program prompt after the stop
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), 1);
+    // At the cursor, after the welcome screen's prompt: the file's name wraps.
     EXPECT_EQ(row(18), rowWith({{24, "<<< Press any key to continue >>> 62 in line 0 "}}));
-    EXPECT_EQ(row(21), rowWith({{1, "STOP in module KELVORAN"}}));
-    EXPECT_EQ(row(23), rowWith({{1, "Hit any key to return to system"}}));
+    EXPECT_EQ(row(19), rowWith({{1, "of KELVORAN.CFG"}}));
+    EXPECT_EQ(row(22), rowWith({{1, "STOP in module KELVORAN"}}));
+    EXPECT_EQ(row(24), rowWith({{1, "Hit any key to return to system"}}));
     EXPECT_EQ(readFile("KELVORAN.CFG"), " 2 \r\nFORD\r\nTAURUS\r\n1990\r\n");
     ASSERT_EQ(backend.leftMessages.size(), 1u);
-    EXPECT_EQ(backend.leftMessages[0], "kelvoran: stopped by error 62 (Input past end of file)");
+    EXPECT_EQ(backend.leftMessages[0], "kelvoran: KELVORAN.CFG: stopped by error 62 (Input past end of file)");
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(RecordedWork, AnErrorStopSavesNothing) {
         testing::FakeHostFiles failing;
         failing.failOnce(testing::HostCall::rename, EIO);
         const WholeRun ended(failing, with(firstForm, {keys::escape}), signal, 1e9);
-        EXPECT_EQ(ended.status, signal == 0 ? 0 : 128 + signal);
+        EXPECT_EQ(ended.status, signal == 0 ? 1 : 128 + signal);
         EXPECT_TRUE(ended.shows("STOP in module KELVORAN"));
         EXPECT_TRUE(ended.program.state.scheduleUnsaved) << "the form was never saved";
         EXPECT_EQ(readFile(testing::carFile), handMade);

@@ -175,7 +175,7 @@ TEST_F(PrintMenu, AFailedReportFileKeepsTheEarlierOne) {
     host.failOn(testing::HostCall::rename, ENOSPC);
     pressAll({keys::f9, keys::f5, "d", "k"});
     backend.pressLater("k");  // the end-of-program prompt
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), 1);
     EXPECT_TRUE(screenShows("Press a key to continue . . . 61 ")) << "the error number at the cursor";
     EXPECT_TRUE(screenShows("STOP in module KELVORAN"));
     EXPECT_EQ(testing::readFile("FORDTAUR.RPT"), "the earlier report\r\n");

@@ -15,6 +15,7 @@
 
 #include "reports/reports.hpp"
 #include "support/program_fixture.hpp"
+#include "support/run_error.hpp"
 
 namespace kelvoran {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(PrinterDialogue, GivingUpElsewhereStopsWithTheFault) {
     armErrorRoute(program);
     backend.pressAt(0.25, keys::escape);
     backend.pressLater("k");
-    EXPECT_EQ(runWithLastGuard(program, [&] { retrying(program, printerRecovery, [] { raiseError(err::deviceFault); }); }), 0);
+    EXPECT_EQ(runWithLastGuard(program, [&] { retrying(program, printerRecovery, [] { raiseError(err::deviceFault); }); }), 1);
     EXPECT_TRUE(screenShows(" 25 in line 0 "));
     EXPECT_TRUE(screenShows("STOP in module KELVORAN"));
 }
@@ -342,6 +343,62 @@ TEST_F(StalledPrinter, ASignalDuringAWaitForThePrinterEndsTheRun) {
 
 // The dialogue alone, on a program that has not started.
 class PrinterNotOnline : public testing::ProgramFixture {};
+
+// Why the printer is not online stands on row 23, which the status screen
+// leaves empty, while the message slides on row 24; it goes once a key is pressed.
+TEST_F(PrinterNotOnline, SaysWhyThePrinterIsNotOnline) {
+    const struct {
+        const char* what;
+        const char* spooler;  // a script; none for a device
+        const char* device;
+        std::string shown;
+    } cases[] = {
+        {"a spooler that is not installed", nullptr, nullptr,
+         "./no-spooler is not installed; set KELVORAN_PRINTER to a printer device or file"},
+        {"the spooler's first line of error output",
+         "cat > /dev/null; printf 'lp: Error - no default destination\\r\\nand more\\n' >&2; exit 1", nullptr,
+         "lp: Error - no default destination"},
+        {"a spooler that says nothing of its refusal", "cat > /dev/null; exit 1", nullptr, "./spooler refused the job"},
+        {"a spooler that does not end", "cat > /dev/null; exec sleep 600", nullptr,
+         "./spooler did not finish the job within 0.2 seconds"},
+        {"a device that cannot be opened", nullptr, "missing/printer", "missing/printer: No such file or directory"},
+        {"a FIFO that nobody reads", nullptr, "printer.fifo", "printer.fifo: No such device or address"},
+    };
+    ::mkfifo("printer.fifo", 0600);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrinterSettings settings{std::nullopt, "./no-spooler"};
+        if (c.device != nullptr) settings.path = c.device;
+        if (c.spooler != nullptr) {
+            writeFile("spooler", std::string("#!/bin/sh\n") + c.spooler + "\n");
+            std::filesystem::permissions("spooler", std::filesystem::perms(0755));
+            settings.spoolerCommand = "./spooler";
+        }
+        settings.stallSeconds = 0.2;
+        MemoryBackend own;
+        Console ownConsole(own);
+        ProgramContext printing(ownConsole, host, settings);
+        const auto print = [&] {
+            printing.channels.open("LPT1", 1, ChannelMode::writing);
+            printing.channels.write(1, "a report", true);
+            printing.channels.close(1);
+        };
+        EXPECT_EQ(testing::runErrorOf(print), err::deviceFault);
+        printing.channels.discardAll();
+        own.recordFrames = true;
+        own.pressAt(own.monotonicSeconds() + 0.35, "k");
+        EXPECT_TRUE(printerNotOnline(printing));
+        ASSERT_FALSE(own.frames.empty());
+        const auto& first = own.frames.front();
+        const int column = 40 - static_cast<int>(c.shown.size() / 2);
+        EXPECT_EQ(first.row(23), rowWith({{column, c.shown}}));
+        EXPECT_EQ(first.image.at(23, column).attribute, 0x0F);
+        EXPECT_EQ(first.row(24), slideRow(1)) << "the dialogue's own row as it was";
+        own.present(printing.screen);
+        EXPECT_EQ(own.rowText(23), std::string(80, ' ')) << "gone after the key";
+        EXPECT_EQ(own.cell(23, column).attribute, 0x0F);
+    }
+}
 
 TEST_F(PrinterNotOnline, PrinterMessageSlidesInFromTheRight) {
     backend.pressAt(7.75, "k");  // seen by the 79th step: 78 characters stand at the right edge

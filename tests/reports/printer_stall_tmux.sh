@@ -116,4 +116,24 @@ expect_sigterm_ends "$what"
 second_lp=$(sed -n 2p "$work/lp.pids")
 running "$second_lp" && fail "$what: no lp is left running" || pass "$what: no lp is left running"
 
+# Why the printer is not online shows on row 23 under the status screen: no lp
+# at all, or an lp that says why it refuses; the key tries again.
+what="no lp installed"
+mkdir -p "$work/nolp"
+start_printing "PATH=$work/nolp" "$what"
+expect_dialogue "$what" 0 1500
+expect "$what: the reason under the table" "lp is not installed; set KELVORAN_PRINTER to a printer device or file"
+check "$what: on row 23, centred" "$(tm capture-pane -p -t run -S 22 -E 22)" \
+    "     lp is not installed; set KELVORAN_PRINTER to a printer device or file"
+expect_sigterm_ends "$what"
+
+what="lp that refuses"
+printf '#!/bin/sh\necho "lp: Error - no default destination available." >&2\nexit 1\n' >"$work/bin/lp"
+start_printing "PATH=$work/bin:\$PATH" "$what"
+expect_dialogue "$what" 0 1500
+expect "$what: lp's own words under the table" "lp: Error - no default destination available."
+check "$what: on row 23" "$(tm capture-pane -p -t run -S 22 -E 22 | sed 's/^ *//; s/ *$//')" \
+    "lp: Error - no default destination available."
+expect_sigterm_ends "$what"
+
 tmux_finish "printer stall"

@@ -15,7 +15,7 @@
 namespace kelvoran::testing {
 
 // write covers writeNow too: both put bytes on a descriptor.
-enum class HostCall { list, read, createTemporary, write, sync, close, rename, remove, openAppend, spawn, watch, wait, appendRecords, readBlocks };
+enum class HostCall { list, read, createTemporary, write, sync, close, rename, remove, openAppend, spawn, watch, wait, appendRecords, readBlocks, tryCreating };
 
 class FakeHostFiles : public SystemFiles {
 public:
@@ -95,9 +95,13 @@ public:
         if (const int error = fails(HostCall::readBlocks)) return error;
         return SystemFiles::readBlocks(name, consume);
     }
-    int spawnSpooler(const std::string& command, int& fd, pid_t& pid) override {
+    int tryCreating() override {
+        if (const int error = fails(HostCall::tryCreating)) return error;
+        return SystemFiles::tryCreating();
+    }
+    int spawnSpooler(const std::string& command, int& fd, int& errors, pid_t& pid) override {
         if (const int error = fails(HostCall::spawn)) return error;
-        const int error = SystemFiles::spawnSpooler(command, fd, pid);
+        const int error = SystemFiles::spawnSpooler(command, fd, errors, pid);
         if (error == 0) spooler = pid;
         return error;
     }
