@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
     // Past the file size limit a write fails (and reaches the error route)
     // instead of the signal ending the program with the terminal still taken.
     std::signal(SIGXFSZ, SIG_IGN);
-    return kelvoran::runOnTerminal([](kelvoran::Console& console) {
+    return kelvoran::runOnTerminal([&arguments](kelvoran::Console& console) {
         kelvoran::ProgramContext program(console, kelvoran::systemHostFiles(), kelvoran::PrinterSettings::fromEnvironment());
-        return kelvoran::runProgram(program);
+        return kelvoran::runProgram(program, arguments.data);
     });
 }

@@ -1,6 +1,7 @@
 // One running program: its state, console and channels, and the error route.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,7 @@ struct ErrorRouteState {
     bool dialogues = true;
     // How the message left after a stop names the file it concerns (code page
     // 437, as the directory spells it); none: the name in UTF-8.
-    std::string (*fileInMessage)(std::string_view file) = nullptr;
+    std::function<std::string(std::string_view file)> fileInMessage;
 };
 
 struct ProgramContext {

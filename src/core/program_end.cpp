@@ -8,7 +8,7 @@ namespace kelvoran {
 std::string locationReport() { return " in module KELVORAN"; }
 
 std::string fileInMessage(const ProgramContext& program, const std::string& file) {
-    return program.route.fileInMessage != nullptr ? program.route.fileInMessage(file) : cp437ToUtf8(file);
+    return program.route.fileInMessage ? program.route.fileInMessage(file) : cp437ToUtf8(file);
 }
 
 void stopProgram(Console& console) {

@@ -34,7 +34,7 @@ void keepRecordedWork(ProgramContext& program) {
 // Without a directory file the program starts with the form of the first car,
 // which is saved only once the user has typed it all: a directory that takes
 // no new file is said at once instead.
-bool refusesTheFirstCar(HostFiles& files) {
+bool refusesTheFirstCar(HostFiles& files, const DataLocation& data) {
     std::vector<std::string> names;
     if (files.listDirectory(names) != 0) return false;
     for (const std::string& name : names) {
@@ -43,7 +43,7 @@ bool refusesTheFirstCar(HostFiles& files) {
     const int error = files.tryCreating();
     if (error == 0) return false;
     std::fprintf(stderr, "kelvoran: cannot create files in %s (%s): the first car could not be saved there\n",
-                 dataDirectoryName().c_str(), std::strerror(error));
+                 data.name().c_str(), std::strerror(error));
     return true;
 }
 
@@ -75,13 +75,13 @@ std::optional<DataLock> claimDataDirectory(HostFiles& files, const DataLocation&
         return std::nullopt;
     }
     if (lock.outcome() == DataLock::Outcome::held) files.removeLeftTemporaries();
-    if (refusesTheFirstCar(files)) return std::nullopt;
+    if (refusesTheFirstCar(files, data)) return std::nullopt;
     return lock;
 }
 
-int runProgram(ProgramContext& program) {
+int runProgram(ProgramContext& program, const DataLocation& data) {
     // A stop's message names its file as the commands do.
-    program.route.fileInMessage = dataFileName;
+    program.route.fileInMessage = [data](std::string_view file) { return data.fileName(file); };
     return runWithLastGuard(program, [&program] {
         showWelcomeScreen(program);
         // The list is empty when the first car is asked for, so the form

@@ -23,7 +23,7 @@ class HostFiles;
 std::optional<DataLock> claimDataDirectory(HostFiles& files, const DataLocation& data);
 
 // Runs the whole program: welcome, directory, main menu; returns the exit status.
-int runProgram(ProgramContext& program);
+int runProgram(ProgramContext& program, const DataLocation& data = DataLocation());
 
 // The body run as the program runs it: every error handled, every end taken
 // through finishRun, and a printer given up outside the print menu ending as

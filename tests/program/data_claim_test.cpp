@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(LinkedLeftovers, AreRemovedBesideTheEndsOfTheLinks) {
-    const auto lock = claimDataDirectory(systemHostFiles());
+    const auto lock = claimDataDirectory(systemHostFiles(), DataLocation());
     ASSERT_TRUE(lock);
     for (const char* gone : {"elsewhere/.kelvoran-a1B2c3", "store/real/.kelvoran-Zz9Yy8", "gone/.kelvoran-gone12"})
         EXPECT_FALSE(exists(gone)) << gone;
@@ -82,7 +82,7 @@ TEST_F(LinkedLeftovers, AreRemovedBesideTheEndsOfTheLinks) {
 TEST_F(LinkedLeftovers, StayWhileAnotherHoldsTheLock) {
     const DataLock other;
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(claimDataDirectory(systemHostFiles()));
+    EXPECT_FALSE(claimDataDirectory(systemHostFiles(), DataLocation()));
     ::testing::internal::GetCapturedStderr();
     for (const char* kept : {"elsewhere/.kelvoran-a1B2c3", "store/real/.kelvoran-Zz9Yy8", "gone/.kelvoran-gone12"})
         EXPECT_TRUE(exists(kept)) << kept;
@@ -111,7 +111,7 @@ TEST(FirstRunClaim, ADirectoryThatTakesNoFileIsRefusedBeforeTheForm) {
         testing::FakeHostFiles host;
         if (c.createError != 0) host.failOn(testing::HostCall::tryCreating, c.createError);
         ::testing::internal::CaptureStderr();
-        const auto lock = claimDataDirectory(host);
+        const auto lock = claimDataDirectory(host, DataLocation());
         const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(lock.has_value(), c.starts);
         EXPECT_EQ(said, c.starts ? "" : "kelvoran: cannot create files in " +
