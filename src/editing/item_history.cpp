@@ -8,6 +8,7 @@
 #include "console/keys.hpp"
 #include "core/colour_roles.hpp"
 #include "core/screen_text.hpp"
+#include "files/current_records.hpp"
 #include "files/history_file.hpp"
 #include "text/cp437.hpp"
 #include "text/numbers.hpp"
@@ -33,20 +34,20 @@ struct Service {
     std::string cost;
 };
 
-// Newest first. Only the item's services are kept: the cost grows with the
-// file only in the reading.
+// Newest first: the item's services that count for the car now. Only they
+// are kept: the cost grows with the file only in the reading.
 std::vector<Service> servicesOf(HostFiles& files, int number, std::string_view carFile) {
     std::vector<Service> services;
     const std::string item = std::to_string(number);
     std::optional<std::int32_t> before;
-    readHistory(files, [&](const HistoryRecord& record, std::string_view) {
-        if (record.event != historyEvent::service || record.item != item || record.carFile != carFile) return;
+    readCurrentRecords(files, carFile, [&](const HistoryRecord& record, std::string_view) {
+        if (record.item != item) return;
         Service service{utf8ToCp437(record.date), record.mileageValue(), std::nullopt, utf8ToCp437(record.place), ""};
         if (service.mileage && before) service.since = std::int64_t{*service.mileage} - *before;
         if (service.mileage) before = service.mileage;
         if (!record.cost.empty()) service.cost = numericPicture("$$###.##", toMoney(readNumber(record.cost)));
         services.push_back(std::move(service));
-    }, recordTexts(historyEvent::service, carFile));
+    }, historyEvent::service);
     std::reverse(services.begin(), services.end());
     return services;
 }

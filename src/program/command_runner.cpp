@@ -9,6 +9,7 @@
 #include "errors/errors.hpp"
 #include "files/host_files.hpp"
 #include "files/output_stream.hpp"
+#include "program/run_program.hpp"
 
 namespace kelvoran {
 
@@ -59,6 +60,13 @@ std::string CommandData::loadCar(int number) {
 
 void CommandData::readHistory(const HistoryVisit& visit, std::vector<std::string> mustHold) {
     kelvoran::readHistory(program_.files, visit, std::move(mustHold));
+}
+
+void CommandData::claimForWriting() {
+    if (lock_) return;
+    DataLock lock;
+    if (lock.outcome() == DataLock::Outcome::busy) throw CommandFailure{dataInUse(location_, lock)};
+    lock_.emplace(std::move(lock));
 }
 
 void CommandData::writeOut(std::string_view text) {

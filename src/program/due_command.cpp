@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "directory/mileage_entry.hpp"
+#include "files/current_records.hpp"
 #include "program/command_runner.hpp"
 #include "text/cp437.hpp"
 #include "text/text_ops.hpp"
@@ -19,13 +20,16 @@ struct DueOptions {
     std::optional<int> car;     // entry of the directory; every car when none
 };
 
-// The last odometer reading of each car file, in one pass over the history.
-std::map<std::string, std::int32_t> latestReadings(CommandData& data) {
+// The last odometer reading that counts of each listed car, in one pair of
+// passes over the history.
+std::map<std::string, std::int32_t> latestReadings(CommandData& data, const std::vector<int>& cars) {
+    std::vector<std::string> carFiles;
+    for (const int number : cars) carFiles.push_back(cp437ToUtf8(data.carFile(number)));
     std::map<std::string, std::int32_t> latest;
-    data.readHistory([&](const HistoryRecord& record, std::string_view) {
-        if (record.event != historyEvent::odometer) return;
+    HostFiles& files = data.program().files;
+    CountingRecords::ofCars(files, carFiles).visit(files, [&](const HistoryRecord& record, std::string_view) {
         if (const std::optional<std::int32_t> mileage = record.mileageValue()) latest[record.carFile] = *mileage;
-    }, recordTexts(historyEvent::odometer));
+    }, historyEvent::odometer);
     return latest;
 }
 
@@ -74,7 +78,7 @@ int runDue(CommandData& data, const CommandArguments& arguments) {
     const DueOptions options{arguments.number("within"), arguments.number("car")};
     if (options.within && *options.within < 0) throw ValueRefused{"--within takes a number of miles, 0 or more"};
     const std::vector<int> cars = data.cars(options.car);
-    const std::map<std::string, std::int32_t> readings = latestReadings(data);
+    const std::map<std::string, std::int32_t> readings = latestReadings(data, cars);
     std::string text;
     Tally tally;
     for (const int number : cars) text += carLines(data, number, readings, options, tally);

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/program_context.hpp"
 #include "files/data_lock.hpp"
@@ -19,6 +20,9 @@ class HostFiles;
 // changed. Where the directory cannot be locked the program runs unlocked and
 // leaves temporary files alone, since another may be writing them.
 std::optional<DataLock> claimDataDirectory(HostFiles& files, const DataLocation& data);
+
+// What a busy lock says: "the data in DIR is in use by another kelvoran (process N)".
+std::string dataInUse(const DataLocation& data, const DataLock& lock);
 
 // Runs the whole program: welcome, directory, main menu; returns the exit status.
 int runProgram(ProgramContext& program);
