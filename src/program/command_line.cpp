@@ -81,7 +81,8 @@ std::string programHelp() {
         "Usage: kelvoran [OPTION]...\n"
         "  or:  kelvoran [OPTION]... COMMAND [OPTION]... [OPERAND]\n"
         "Keeps the routine-maintenance schedule of up to ten cars, on the terminal.\n"
-        "The commands read the same data without a terminal and change no file.\n"
+        "The commands read the same data without a terminal and change no file,\n"
+        "but for history --void, which appends to the history.\n"
         "\n"
         "Options of the program and of every command:\n";
     text += commonOptionLines(false);
