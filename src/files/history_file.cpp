@@ -215,13 +215,6 @@ void appendHistory(HostFiles& files, const std::vector<HistoryRecord>& records) 
     if (const int error = files.appendRecords(name, header, bytes)) raiseHistoryError(name, error, FileAction::writing);
 }
 
-std::vector<std::string> recordTexts(std::string_view event, std::string_view carFile) {
-    std::vector<std::string> texts = {"," + std::string(event) + ","};
-    // A name with a quote stands doubled in its line.
-    if (!carFile.empty() && carFile.find('"') == std::string_view::npos) texts.emplace_back(carFile);
-    return texts;
-}
-
 std::optional<std::uint64_t> readNumberedHistory(HostFiles& files, const LineTest& wanted, const NumberedVisit& visit) {
     const std::string name = historyFileIn(files);
     HistoryStart start;

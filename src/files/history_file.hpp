@@ -99,10 +99,6 @@ using LineTest = std::function<bool(std::string_view line)>;
 using NumberedVisit = std::function<void(const HistoryRecord& record, std::string_view line, std::uint64_t number)>;
 std::optional<std::uint64_t> readNumberedHistory(HostFiles& files, const LineTest& wanted, const NumberedVisit& visit);
 
-// The texts every raw line of the event's records of this car file holds, for
-// readHistory's shortcut.
-std::vector<std::string> recordTexts(std::string_view event, std::string_view carFile = {});
-
 // The line of a record as the file holds it, with its CR LF.
 std::string historyLine(const HistoryRecord& record);
 

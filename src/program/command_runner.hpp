@@ -57,9 +57,11 @@ public:
     // Loads entry `number`'s car file as the current car; returns its name.
     std::string loadCar(int number);
 
-    // The records of the history, as readHistory visits them; no history is
-    // an empty one, and one that cannot be read ends the command, named.
-    void readHistory(const HistoryVisit& visit, std::vector<std::string> mustHold = {});
+    // The records of the history that count now for these entries' cars (see
+    // CountingRecords), in one pair of passes; with an event, only its
+    // records. No history is an empty one, and one that cannot be read ends
+    // the command, named.
+    void readCountingRecords(const std::vector<int>& cars, const HistoryVisit& visit, std::string_view event = {});
 
     // For a command that writes: the data directory's lock, held until the
     // command ends; a CommandFailure saying so while a screen program holds

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "directory/mileage_entry.hpp"
-#include "files/current_records.hpp"
 #include "program/command_runner.hpp"
 #include "text/cp437.hpp"
 #include "text/text_ops.hpp"
@@ -20,14 +19,10 @@ struct DueOptions {
     std::optional<int> car;     // entry of the directory; every car when none
 };
 
-// The last odometer reading that counts of each listed car, in one pair of
-// passes over the history.
+// The last odometer reading that counts of each listed car's file.
 std::map<std::string, std::int32_t> latestReadings(CommandData& data, const std::vector<int>& cars) {
-    std::vector<std::string> carFiles;
-    for (const int number : cars) carFiles.push_back(cp437ToUtf8(data.carFile(number)));
     std::map<std::string, std::int32_t> latest;
-    HostFiles& files = data.program().files;
-    CountingRecords::ofCars(files, carFiles).visit(files, [&](const HistoryRecord& record, std::string_view) {
+    data.readCountingRecords(cars, [&](const HistoryRecord& record, std::string_view) {
         if (const std::optional<std::int32_t> mileage = record.mileageValue()) latest[record.carFile] = *mileage;
     }, historyEvent::odometer);
     return latest;

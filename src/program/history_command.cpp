@@ -196,11 +196,16 @@ const Command historyCommand{
     {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"},
      {"item", OptionValue::number, "K", "of item K (1 to 17) only"},
      {"csv", OptionValue::none, nullptr, "as the lines of HISTORY.CSV, with its header"},
-     {"void", OptionValue::text, "RECORDED", "cancel car N's record recorded then (its Recorded)"}},
+     {"void", OptionValue::text, "RECORDED", "void car N's record whose Recorded is RECORDED"}},
     [](CommandData& data, const CommandArguments& arguments) {
         const HistoryOptions options{arguments.number("car"), arguments.number("item"), arguments.flag("csv")};
         if (const std::optional<std::string> recorded = arguments.text("void")) return voidRecord(data, options, *recorded);
         return writeHistory(data, options);
-    }};
+    },
+    "Exit status: 0 done; 1 a missing, damaged or unreadable data file, a car the\n"
+    "directory does not list, standard output that cannot be written, and for\n"
+    "--void no such record of the car that counts (or several, without --item)\n"
+    "or the data directory in use by another kelvoran; 2 wrong arguments or a data\n"
+    "directory that cannot be entered.\n"};
 
 }  // namespace kelvoran
