@@ -55,13 +55,14 @@ void CountingRecords::findStartsAndVoids(HostFiles& files) {
     const auto isOurs = [&](const std::string& carFile) {
         return everyCar_ || std::find(carFiles_.begin(), carFiles_.end(), carFile) != carFiles_.end();
     };
-    lastLine_ = readNumberedHistory(files, wanted, [&](const HistoryRecord& record, std::string_view, std::uint64_t line) {
-                    if (!isOurs(record.carFile)) return;
-                    if (record.event == historyEvent::voiding)
-                        voids_[{record.carFile, record.date, record.item}] = line;
-                    else if (!everyCar_ && isStart(record))
-                        starts_[record.carFile] = line;
-                }).value_or(0);
+    const auto note = [&](const HistoryRecord& record, std::string_view, std::uint64_t line) {
+        if (!isOurs(record.carFile)) return;
+        if (record.event == historyEvent::voiding)
+            voids_[{record.carFile, record.date, record.item}] = line;
+        else if (!everyCar_ && isStart(record))
+            starts_[record.carFile] = line;
+    };
+    lastLine_ = readNumberedHistory(files, wanted, note).value_or(0);
 }
 
 bool CountingRecords::counts(const HistoryRecord& record, std::uint64_t line) const {
@@ -97,9 +98,13 @@ bool readCurrentRecords(HostFiles& files, std::string_view carFile, const Histor
 }
 
 HistoryRecord voidRecordOf(const HistoryRecord& record, const std::string& recorded) {
-    return HistoryRecord{recorded,    record.carFile,  record.make,    record.model,
-                         record.year, std::string(historyEvent::voiding), record.item, record.partName,
-                         record.mileage, record.recorded, "", ""};
+    HistoryRecord cancel = record;
+    cancel.recorded = recorded;
+    cancel.event = historyEvent::voiding;
+    cancel.date = record.recorded;
+    cancel.place.clear();
+    cancel.cost.clear();
+    return cancel;
 }
 
 }  // namespace kelvoran
