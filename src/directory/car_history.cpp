@@ -1,13 +1,14 @@
 #include "directory/car_history.hpp"
 
+#include "files/current_records.hpp"
+
 namespace kelvoran {
 
 std::optional<std::int32_t> latestOdometer(HostFiles& files, std::string_view carFile) {
     std::optional<std::int32_t> latest;
-    readHistory(files, [&](const HistoryRecord& record, std::string_view) {
-        if (record.carFile != carFile || record.event != historyEvent::odometer) return;
+    readCurrentRecords(files, carFile, [&](const HistoryRecord& record, std::string_view) {
         if (const std::optional<std::int32_t> mileage = record.mileageValue()) latest = mileage;
-    }, recordTexts(historyEvent::odometer, carFile));
+    }, historyEvent::odometer);
     return latest;
 }
 

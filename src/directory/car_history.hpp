@@ -12,7 +12,8 @@
 
 namespace kelvoran {
 
-// The last odometer reading of the car in the history; none when it has none.
+// The last odometer reading that counts for the car now (see CountingRecords:
+// none of a car deleted before it, none voided); none when it has none.
 // HistoryError when the history cannot be read.
 std::optional<std::int32_t> latestOdometer(HostFiles& files, std::string_view carFile);
 

@@ -9,6 +9,7 @@
 #include "console/keys.hpp"
 #include "core/colour_roles.hpp"
 #include "core/screen_text.hpp"
+#include "files/current_records.hpp"
 #include "files/history_file.hpp"
 #include "text/cp437.hpp"
 #include "text/numbers.hpp"
@@ -38,13 +39,14 @@ bool isServiceOf(const HistoryRecord& record, const std::string& item, std::stri
     return record.event == historyEvent::service && record.item == item && record.carFile == carFile;
 }
 
-// The item's services in the history, in file order. Only the item's are
-// kept: the cost grows with the file only in the reading.
+// The item's services in the history that count for the car now, in file
+// order. Only the item's are kept: the cost grows with the file only in the
+// reading.
 std::vector<HistoryRecord> servicesInFile(HostFiles& files, const std::string& item, std::string_view carFile) {
     std::vector<HistoryRecord> services;
-    readHistory(files, [&](const HistoryRecord& record, std::string_view) {
+    readCurrentRecords(files, carFile, [&](const HistoryRecord& record, std::string_view) {
         if (isServiceOf(record, item, carFile)) services.push_back(record);
-    }, recordTexts(historyEvent::service, carFile));
+    }, historyEvent::service);
     return services;
 }
 

@@ -96,10 +96,13 @@ private:
     bool history_ = false;
 };
 
-// Splits the blocks into lines; a last line without its LF is cut and dropped.
+// Splits the blocks into lines, numbered from 2 (the first line is the
+// header's); a last line without its LF is cut and dropped. Lines longer than
+// any this program writes are counted but not given out.
 class LineSplitter {
 public:
-    explicit LineSplitter(std::function<void(std::string_view)> line) : line_(std::move(line)) {}
+    using Line = std::function<void(std::string_view line, std::uint64_t number)>;
+    explicit LineSplitter(Line line) : line_(std::move(line)) {}
     void feed(std::string_view block) {
         // Whole lines within the block go out as they are, without a copy.
         while (pending_.empty() && !tooLong_) {
@@ -107,7 +110,8 @@ public:
             if (end == std::string_view::npos) break;
             std::string_view whole = block.substr(0, end);
             if (whole.ends_with('\r')) whole.remove_suffix(1);
-            if (whole.size() <= longestLine) line_(whole);
+            ++number_;
+            if (whole.size() <= longestLine) line_(whole, number_);
             block.remove_prefix(end + 1);
         }
         while (!block.empty()) {
@@ -119,20 +123,24 @@ public:
                 tooLong_ = true;
             if (end == std::string_view::npos) return;
             block.remove_prefix(end + 1);
+            ++number_;
             if (!tooLong_) {
                 std::string_view whole = pending_;
                 if (whole.ends_with('\r')) whole.remove_suffix(1);
-                line_(whole);
+                line_(whole, number_);
             }
             pending_.clear();
             tooLong_ = false;
         }
     }
+    // The number of the last whole line.
+    std::uint64_t lastNumber() const { return number_; }
 
 private:
-    std::function<void(std::string_view)> line_;
+    Line line_;
     std::string pending_;
     bool tooLong_ = false;
+    std::uint64_t number_ = 1;
 };
 
 // Empty, or digits with four decimals. The cost ends the record: a line cut
@@ -207,23 +215,15 @@ void appendHistory(HostFiles& files, const std::vector<HistoryRecord>& records) 
     if (const int error = files.appendRecords(name, header, bytes)) raiseHistoryError(name, error, FileAction::writing);
 }
 
-std::vector<std::string> recordTexts(std::string_view event, std::string_view carFile) {
-    std::vector<std::string> texts = {"," + std::string(event) + ","};
-    // A name with a quote stands doubled in its line.
-    if (!carFile.empty() && carFile.find('"') == std::string_view::npos) texts.emplace_back(carFile);
-    return texts;
-}
-
-bool readHistory(HostFiles& files, const HistoryVisit& visit, std::vector<std::string> mustHold) {
+std::optional<std::uint64_t> readNumberedHistory(HostFiles& files, const LineTest& wanted, const NumberedVisit& visit) {
     const std::string name = historyFileIn(files);
     HistoryStart start;
-    LineSplitter lines([&](std::string_view line) {
-        for (const std::string& text : mustHold)
-            if (line.find(text) == std::string_view::npos) return;
+    LineSplitter lines([&](std::string_view line, std::uint64_t number) {
+        if (wanted && !wanted(line)) return;
         std::optional<std::vector<std::string>> fields = csvFields(line);
         if (!fields) return;
         if (const std::optional<HistoryRecord> record = HistoryRecord::fromFields(std::move(*fields)))
-            visit(*record, line);
+            visit(*record, line, number);
     });
     const int error = files.readBlocks(name, [&](std::string_view block) {
         block = start.feed(block);
@@ -231,11 +231,22 @@ bool readHistory(HostFiles& files, const HistoryVisit& visit, std::vector<std::s
         lines.feed(block);
         return true;
     });
-    if (error == ENOENT) return false;
+    if (error == ENOENT) return std::nullopt;
     if (error != 0) raiseHistoryError(name, error, FileAction::reading);
     start.finish();
     if (!start.isHistory()) raiseNotHistory(name);
-    return true;
+    return lines.lastNumber();
+}
+
+bool readHistory(HostFiles& files, const HistoryVisit& visit, std::vector<std::string> mustHold) {
+    const auto holdsAll = [&](std::string_view line) {
+        for (const std::string& text : mustHold)
+            if (line.find(text) == std::string_view::npos) return false;
+        return true;
+    };
+    return readNumberedHistory(files, holdsAll,
+                               [&](const HistoryRecord& record, std::string_view line, std::uint64_t) { visit(record, line); })
+        .has_value();
 }
 
 }  // namespace kelvoran

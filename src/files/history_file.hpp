@@ -26,6 +26,9 @@ inline constexpr std::string_view service = "service";
 inline constexpr std::string_view odometer = "odometer";
 inline constexpr std::string_view added = "added";
 inline constexpr std::string_view deleted = "deleted";
+// Cancels an earlier record of its car: its Date holds that record's
+// Recorded, its item and mileage are that record's.
+inline constexpr std::string_view voiding = "void";
 }  // namespace historyEvent
 
 // One record as the file holds it: texts in UTF-8, numbers as digits, empty
@@ -89,9 +92,12 @@ void appendHistory(HostFiles& files, const std::vector<HistoryRecord>& records);
 using HistoryVisit = std::function<void(const HistoryRecord& record, std::string_view line)>;
 bool readHistory(HostFiles& files, const HistoryVisit& visit, std::vector<std::string> mustHold = {});
 
-// The texts every raw line of the event's records of this car file holds, for
-// readHistory's shortcut.
-std::vector<std::string> recordTexts(std::string_view event, std::string_view carFile = {});
+// As readHistory, with the number of each record's line in the file (the
+// header is line 1), and `wanted` deciding which raw lines are parsed. The
+// number of the file's last whole line; none when there is no history.
+using LineTest = std::function<bool(std::string_view line)>;
+using NumberedVisit = std::function<void(const HistoryRecord& record, std::string_view line, std::uint64_t number)>;
+std::optional<std::uint64_t> readNumberedHistory(HostFiles& files, const LineTest& wanted, const NumberedVisit& visit);
 
 // The line of a record as the file holds it, with its CR LF.
 std::string historyLine(const HistoryRecord& record);

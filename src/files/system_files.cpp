@@ -306,7 +306,14 @@ int SystemFiles::readBlocks(const std::string& name, const std::function<bool(st
     for (;;) {
         const ssize_t got = ::read(fd, block.data(), block.size());
         if (got > 0) {
-            if (!consume(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
+            bool more = false;
+            try {
+                more = consume(std::string_view(block.data(), static_cast<std::size_t>(got)));
+            } catch (...) {
+                ::close(fd);  // a reader that stops by raising (its output gone) keeps no descriptor
+                throw;
+            }
+            if (!more) break;
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {

@@ -109,8 +109,8 @@ std::string programHelp() {
         "Usage: kelvoran [OPTION]...\n"
         "  or:  kelvoran [OPTION]... COMMAND [OPTION]... [OPERAND]\n"
         "Keeps the routine-maintenance schedule of up to ten cars, on the terminal.\n"
-        "The commands read the same data without a terminal; odometer and interval\n"
-        "write to it, the others change no file.\n"
+        "The commands read the same data without a terminal; odometer, interval and\n"
+        "history --void write to it, the others change no file.\n"
         "On every screen, and while typing, Ctrl+L draws the whole screen again.\n"
         "\n"
         "Options of the program and of every command:\n";

@@ -7,8 +7,11 @@
 #include "directory/car_file.hpp"
 #include "directory/directory_file.hpp"
 #include "errors/errors.hpp"
+#include "files/current_records.hpp"
 #include "files/host_files.hpp"
 #include "files/output_stream.hpp"
+#include "program/run_program.hpp"
+#include "text/cp437.hpp"
 
 namespace kelvoran {
 
@@ -57,8 +60,17 @@ std::string CommandData::loadCar(int number) {
     return inUse_;
 }
 
-void CommandData::readHistory(const HistoryVisit& visit, std::vector<std::string> mustHold) {
-    kelvoran::readHistory(program_.files, visit, std::move(mustHold));
+void CommandData::readCountingRecords(const std::vector<int>& cars, const HistoryVisit& visit, std::string_view event) {
+    std::vector<std::string> carFiles;
+    for (const int number : cars) carFiles.push_back(cp437ToUtf8(carFile(number)));
+    CountingRecords::ofCars(program_.files, std::move(carFiles)).visit(program_.files, visit, event);
+}
+
+void CommandData::claimForWriting() {
+    if (lock_) return;
+    DataLock lock;
+    if (lock.outcome() == DataLock::Outcome::busy) throw CommandFailure{dataInUse(location_, lock)};
+    lock_.emplace(std::move(lock));
 }
 
 void CommandData::writeOut(std::string_view text) {

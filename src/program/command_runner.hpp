@@ -21,6 +21,7 @@
 #include "console/console.hpp"
 #include "console/headless_backend.hpp"
 #include "core/program_context.hpp"
+#include "files/data_lock.hpp"
 #include "files/history_file.hpp"
 #include "program/data_location.hpp"
 
@@ -56,9 +57,17 @@ public:
     // Loads entry `number`'s car file as the current car; returns its name.
     std::string loadCar(int number);
 
-    // The records of the history, as readHistory visits them; no history is
-    // an empty one, and one that cannot be read ends the command, named.
-    void readHistory(const HistoryVisit& visit, std::vector<std::string> mustHold = {});
+    // The records of the history that count now for these entries' cars (see
+    // CountingRecords), in one pair of passes; with an event, only its
+    // records. No history is an empty one, and one that cannot be read ends
+    // the command, named.
+    void readCountingRecords(const std::vector<int>& cars, const HistoryVisit& visit, std::string_view event = {});
+
+    // For a command that writes: the data directory's lock, held until the
+    // command ends; a CommandFailure saying so while a screen program holds
+    // it. Where the directory cannot be locked the command goes on, as the
+    // screen program does.
+    void claimForWriting();
 
     // Text on standard output in one write.
     void writeOut(std::string_view text);
@@ -79,6 +88,7 @@ private:
     ProgramContext program_;
     DataLocation location_;
     bool directoryLoaded_ = false;
+    std::optional<DataLock> lock_;
     std::string inUse_;  // the data file being read (code page 437)
 };
 

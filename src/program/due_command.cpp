@@ -24,13 +24,12 @@ struct DueOptions {
     std::optional<int> car;     // entry of the directory; every car when none
 };
 
-// The last odometer reading of each car file, in one pass over the history.
-std::map<std::string, std::int32_t> latestReadings(CommandData& data) {
+// The last odometer reading that counts of each listed car's file.
+std::map<std::string, std::int32_t> latestReadings(CommandData& data, const std::vector<int>& cars) {
     std::map<std::string, std::int32_t> latest;
-    data.readHistory([&](const HistoryRecord& record, std::string_view) {
-        if (record.event != historyEvent::odometer) return;
+    data.readCountingRecords(cars, [&](const HistoryRecord& record, std::string_view) {
         if (const std::optional<std::int32_t> mileage = record.mileageValue()) latest[record.carFile] = *mileage;
-    }, recordTexts(historyEvent::odometer));
+    }, historyEvent::odometer);
     return latest;
 }
 
@@ -166,7 +165,7 @@ int runDue(CommandData& data, const CommandArguments& arguments) {
     if (options.within && *options.within < 0) throw ValueRefused{"--within takes a number of miles, 0 or more"};
     if (options.days && *options.days < 0) throw ValueRefused{"--days takes a number of days, 0 or more"};
     const std::vector<int> numbers = data.cars(options.car);
-    const std::vector<DueCar> cars = dueCars(data, numbers, latestReadings(data));
+    const std::vector<DueCar> cars = dueCars(data, numbers, latestReadings(data, numbers));
     const DateRules rules = dateRules(data, cars, options);
     std::string text;
     Tally tally;

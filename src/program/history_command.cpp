@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/history_recording.hpp"
+#include "files/current_records.hpp"
 #include "program/command_runner.hpp"
 #include "text/cp437.hpp"
 #include "text/utf8.hpp"
@@ -25,48 +27,165 @@ const Column tableColumns[] = {
     {"Date", &HistoryRecord::date, false},         {"Place", &HistoryRecord::place, false},
     {"Cost", &HistoryRecord::cost, true},
 };
+constexpr std::size_t columnCount = std::size(tableColumns);
 
-std::string table(const std::vector<HistoryRecord>& records) {
-    std::vector<std::size_t> widths;
-    for (const Column& column : tableColumns) {
-        std::size_t width = displayWidth(column.heading);
-        for (const HistoryRecord& record : records) width = std::max(width, displayWidth(record.*column.field));
-        widths.push_back(width);
+// A field as the terminal is to show it, as F2 shows it: a control character
+// as its code page 437 glyph (NUL as a blank), DEL, a C1 control and a byte
+// that is not UTF-8 as '?'. Nothing the terminal would take as a control is
+// left; every other character stays as it is.
+std::string shown(std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x7F;
+    });
+    if (plain) return std::string(text);
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Step step = decodeUtf8(text.substr(i));
+        if (step.kind != Utf8Step::character) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        const char32_t c = step.value;
+        if (c < 0x20)
+            appendUtf8(out, cp437Glyph(static_cast<std::uint8_t>(c)));
+        else if (c == 0x7F || (c >= 0x80 && c < 0xA0))
+            out += '?';
+        else
+            out.append(text.substr(i, step.length));
+        i += step.length;
     }
-    const auto line = [&](const auto& textOf) {
+    return out;
+}
+
+// Standard output through a buffer of a bounded size, so that what is held
+// never grows with the history.
+class StreamedOut {
+public:
+    explicit StreamedOut(CommandData& data) : data_(data) {}
+    void add(std::string_view text) {
+        buffer_.append(text);
+        if (buffer_.size() >= chunk) flush();
+    }
+    void flush() {
+        if (!buffer_.empty()) data_.writeOut(buffer_);
+        buffer_.clear();
+    }
+
+private:
+    static constexpr std::size_t chunk = 64 * 1024;
+    CommandData& data_;
+    std::string buffer_;
+};
+
+// The table in two passes over the records: their widths, then their lines.
+class Table {
+public:
+    Table() {
+        for (const Column& column : tableColumns) widths_.push_back(displayWidth(column.heading));
+    }
+    void measure(const HistoryRecord& record) {
+        for (std::size_t i = 0; i < columnCount; ++i)
+            widths_[i] = std::max(widths_[i], displayWidth(shown(record.*tableColumns[i].field)));
+    }
+    std::string headingLine() const {
+        return line([](const Column& column) { return std::string(column.heading); });
+    }
+    std::string recordLine(const HistoryRecord& record) const {
+        return line([&](const Column& column) { return shown(record.*column.field); });
+    }
+
+private:
+    template <typename TextOf>
+    std::string line(const TextOf& textOf) const {
         std::string text;
-        for (std::size_t i = 0; i < std::size(tableColumns); ++i) {
+        for (std::size_t i = 0; i < columnCount; ++i) {
             const std::string cell = textOf(tableColumns[i]);
-            const std::string pad(widths[i] - displayWidth(cell), ' ');
+            const std::string pad(widths_[i] - displayWidth(cell), ' ');
             text += (i == 0 ? "" : "  ") + (tableColumns[i].right ? pad + cell : cell + pad);
         }
         text.erase(text.find_last_not_of(' ') + 1);
         return text + "\n";
-    };
-    std::string text = line([](const Column& column) { return std::string(column.heading); });
-    for (const HistoryRecord& record : records) text += line([&](const Column& column) { return record.*column.field; });
-    return text;
+    }
+
+    std::vector<std::size_t> widths_;
+};
+
+void checkItem(const HistoryOptions& options) {
+    if (options.item && (*options.item < 1 || *options.item > itemCount))
+        throw ValueRefused{"there is no item " + std::to_string(*options.item) + " (items are 1 to 17)"};
+}
+
+// "item 6", or "the odometer reading" for a record of no item.
+std::string whatIs(const HistoryRecord& record) {
+    return record.item.empty() ? "the " + record.event + " reading" : "item " + record.item;
+}
+
+// The record of the car recorded then that a void is to cancel: one that
+// counts now, a service (of the item, when one is given) or a reading.
+HistoryRecord recordToVoid(CommandData& data, int car, const std::string& carFile, const std::string& recorded,
+                           const std::string& item) {
+    std::vector<HistoryRecord> named;
+    readCurrentRecords(data.program().files, carFile, [&](const HistoryRecord& record, std::string_view) {
+        if (record.recorded == recorded && isVoidable(record) && (item.empty() || record.item == item))
+            named.push_back(record);
+    });
+    const std::string theCar = "car " + std::to_string(car) + " (" + carFile + ")";
+    if (named.empty()) {
+        throw CommandFailure{theCar + " has no " + (item.empty() ? "service or odometer reading" : "service of item " + item) +
+                             " recorded at '" + recorded + "' that is not void (see kelvoran history --car " +
+                             std::to_string(car) + ")"};
+    }
+    if (named.size() > 1) {
+        std::string which;
+        for (std::size_t i = 0; i < named.size(); ++i) which += (i == 0 ? "" : ", ") + whatIs(named[i]);
+        throw CommandFailure{theCar + " has " + std::to_string(named.size()) + " records recorded at '" + recorded +
+                             "' (" + which + "): choose one with --item K"};
+    }
+    return named.front();
 }
 
 }  // namespace
 
 int writeHistory(CommandData& data, const HistoryOptions& options) {
-    if (options.item && (*options.item < 1 || *options.item > itemCount))
-        throw ValueRefused{"there is no item " + std::to_string(*options.item) + " (items are 1 to 17)"};
-    std::optional<std::string> carFile;
-    if (options.car) carFile = cp437ToUtf8(data.carFile(*options.car));
+    checkItem(options);
+    HostFiles& files = data.program().files;
+    const CountingRecords records = options.car
+                                        ? CountingRecords::ofCars(files, {cp437ToUtf8(data.carFile(*options.car))})
+                                        : CountingRecords::everyCar(files);
     const std::string item = options.item ? std::to_string(*options.item) : "";
-    std::string csv = std::string(historyHeader) + "\r\n";
-    std::vector<HistoryRecord> records;
-    data.readHistory([&](const HistoryRecord& record, std::string_view line) {
-        if (carFile && record.carFile != *carFile) return;
-        if (!item.empty() && record.item != item) return;
-        if (options.csv)
-            csv.append(line).append("\r\n");
-        else
-            records.push_back(record);
-    }, carFile && carFile->find('"') == std::string::npos ? std::vector<std::string>{*carFile} : std::vector<std::string>{});
-    data.writeOut(options.csv ? csv : table(records));
+    const auto each = [&](const auto& use) {
+        records.visit(files, [&](const HistoryRecord& record, std::string_view line) {
+            if (item.empty() || record.item == item) use(record, line);
+        });
+    };
+    Table table;
+    if (!options.csv) each([&](const HistoryRecord& record, std::string_view) { table.measure(record); });
+    StreamedOut out(data);
+    if (options.csv) {
+        out.add(std::string(historyHeader) + "\r\n");
+        each([&](const HistoryRecord&, std::string_view line) {
+            out.add(line);
+            out.add("\r\n");
+        });
+    } else {
+        out.add(table.headingLine());
+        each([&](const HistoryRecord& record, std::string_view) { out.add(table.recordLine(record)); });
+    }
+    out.flush();
+    return 0;
+}
+
+int voidRecord(CommandData& data, const HistoryOptions& options, const std::string& recorded) {
+    if (!options.car) throw UsageError{"'--void' needs '--car N', the car of the record"};
+    if (options.csv) throw UsageError{"'--void' writes a record and shows none: it takes no '--csv'"};
+    checkItem(options);
+    data.claimForWriting();
+    const std::string carFile = cp437ToUtf8(data.carFile(*options.car));
+    const HistoryRecord record =
+        recordToVoid(data, *options.car, carFile, recorded, options.item ? std::to_string(*options.item) : "");
+    appendHistory(data.program().files, {voidRecordOf(record, recordedNow(data.program().console))});
     return 0;
 }
 
@@ -76,9 +195,17 @@ const Command historyCommand{
     {},
     {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"},
      {"item", OptionValue::number, "K", "of item K (1 to 17) only"},
-     {"csv", OptionValue::none, nullptr, "as the lines of HISTORY.CSV, with its header"}},
+     {"csv", OptionValue::none, nullptr, "as the lines of HISTORY.CSV, with its header"},
+     {"void", OptionValue::text, "RECORDED", "void car N's record whose Recorded is RECORDED"}},
     [](CommandData& data, const CommandArguments& arguments) {
-        return writeHistory(data, {arguments.number("car"), arguments.number("item"), arguments.flag("csv")});
-    }};
+        const HistoryOptions options{arguments.number("car"), arguments.number("item"), arguments.flag("csv")};
+        if (const std::optional<std::string> recorded = arguments.text("void")) return voidRecord(data, options, *recorded);
+        return writeHistory(data, options);
+    },
+    "Exit status: 0 done; 1 a missing, damaged or unreadable data file, a car the\n"
+    "directory does not list, standard output that cannot be written, and for\n"
+    "--void no such record of the car that counts (or several, without --item)\n"
+    "or the data directory in use by another kelvoran; 2 wrong arguments or a data\n"
+    "directory that cannot be entered.\n"};
 
 }  // namespace kelvoran

@@ -1,8 +1,10 @@
 // `kelvoran history` and `kelvoran export --history`: the records of the
-// history, oldest first, as a table or as the file's own CSV lines.
+// history, oldest first, as a table or as the file's own CSV lines; and
+// `kelvoran history --void`, the one way to cancel a record typed wrongly.
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "program/command.hpp"
 
@@ -16,8 +18,17 @@ struct HistoryOptions {
     bool csv = false;
 };
 
-// Writes the records asked for on standard output; 0. The directory file is
-// read only for a car; an item out of range is refused.
+// Writes the records asked for on standard output, as they are read (the
+// table takes a pass for its widths first); 0. For a car, the records that
+// count for it now; for every car, every record; voided ones passed over,
+// void records shown. The directory file is read only for a car; an item out
+// of range is refused.
 int writeHistory(CommandData& data, const HistoryOptions& options);
+
+// Appends the void record that cancels the record of options.car recorded at
+// `recorded` (of options.item, where several were recorded then); 0. Under
+// the data directory's lock; a record that does not count or is not there is
+// refused, named.
+int voidRecord(CommandData& data, const HistoryOptions& options, const std::string& recorded);
 
 }  // namespace kelvoran

@@ -64,14 +64,16 @@ int runWithLastGuard(ProgramContext& program, const std::function<void()>& body)
     });
 }
 
+std::string dataInUse(const DataLocation& data, const DataLock& lock) {
+    std::string holder;
+    if (lock.holder() > 0) holder = " (process " + std::to_string(lock.holder()) + ")";
+    return "the data in " + data.name() + " is in use by another kelvoran" + holder;
+}
+
 std::optional<DataLock> claimDataDirectory(HostFiles& files, const DataLocation& data) {
     DataLock lock;
     if (lock.outcome() == DataLock::Outcome::busy) {
-        const std::string directory = data.name();
-        std::string holder;
-        if (lock.holder() > 0) holder = " (process " + std::to_string(lock.holder()) + ")";
-        std::fprintf(stderr, "kelvoran: the data in %s is in use by another kelvoran%s\n", directory.c_str(),
-                     holder.c_str());
+        std::fprintf(stderr, "kelvoran: %s\n", dataInUse(data, lock).c_str());
         return std::nullopt;
     }
     if (lock.outcome() == DataLock::Outcome::held) files.removeLeftTemporaries();

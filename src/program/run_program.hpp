@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/program_context.hpp"
 #include "files/data_lock.hpp"
@@ -21,6 +22,9 @@ class HostFiles;
 // said on standard error, on a first run (no directory file) in a directory
 // where no file can be created: the first car could not be saved.
 std::optional<DataLock> claimDataDirectory(HostFiles& files, const DataLocation& data);
+
+// What a busy lock says: "the data in DIR is in use by another kelvoran (process N)".
+std::string dataInUse(const DataLocation& data, const DataLock& lock);
 
 // Runs the whole program: welcome, directory, main menu; returns the exit status.
 int runProgram(ProgramContext& program, const DataLocation& data = DataLocation());

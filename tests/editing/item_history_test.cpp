@@ -75,6 +75,25 @@ TEST_F(ItemHistory, MilesSinceCountFromTheSameItemsServiceBefore) {
     EXPECT_EQ(row(8), rowWith({}));
 }
 
+TEST_F(ItemHistory, OnlyTheServicesThatCountForTheCarNowAreShown) {
+    // The car deleted before this one under its file name had its oil changed;
+    // this one's second change was typed wrongly and voided.
+    const auto record = [](const std::string& recorded, const std::string& event, const std::string& rest) {
+        return "1990-03-0" + recorded + ",FORDTAUR.90,FORD,TAURUS,1990," + event + "," + rest + "\r\n";
+    };
+    writeFile("HISTORY.CSV", header + record("1T10:00:00", "service", "6,Engine Oil/Filter,1400,03-01-1990,Old shop,1.0000") +
+                                 record("2T10:00:00", "deleted", ",,,03-02-1990,,") +
+                                 record("3T10:00:00", "added", ",,900,03-03-1990,,") +
+                                 record("4T10:00:00", "service", "6,Engine Oil/Filter,1450,03-04-1990,Joe's,12.5000") +
+                                 record("5T10:00:00", "service", "6,Engine Oil/Filter,14600,03-05-1990,Typo,12.5000") +
+                                 record("5T11:00:00", "void", "6,Engine Oil/Filter,14600,1990-03-05T10:00:00,,"));
+    openOilChange();
+    EXPECT_EQ(run(), -1);
+    // The first service of this car: no miles since one before it.
+    EXPECT_EQ(row(6), rowWith({{12, "03-04-1990"}, {27, "1450"}, {43, "Joe's"}, {67, "$12.50"}}));
+    for (int r = 7; r <= 23; ++r) EXPECT_EQ(row(r), rowWith({})) << r;
+}
+
 TEST_F(ItemHistory, MoreThanAScreenScrolls) {
     std::string bytes = header;
     for (int i = 0; i < 40; ++i) bytes += oilChange(1000 + 100 * i, "Shop " + std::to_string(i));

@@ -67,7 +67,7 @@ TEST(HistoryBlocks, ManyRecordsReadBackWholeAndInOrder) {
     for (const HistoryRecord& record : records)
         if (record.carFile == "SAAB900_.79") saab.push_back(record);
     readHistory(files, [&](const HistoryRecord& record, std::string_view) { saabRead.push_back(record); },
-                recordTexts(historyEvent::service, "SAAB900_.79"));
+                {",service,", "SAAB900_.79"});
     EXPECT_EQ(saabRead, saab);
 }
 

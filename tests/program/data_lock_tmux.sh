@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One screen program per data directory: a second one is refused before it
-# takes the terminal, with status 1 and no file changed; the commands run
-# beside the first without waiting; the first saves as ever; a start after the
+# takes the terminal, with status 1 and no file changed, and so is a command
+# that writes; the commands that read run beside the first without waiting; the first saves as ever; a start after the
 # first has ended, or after it was killed, runs and cleans up.
 # Usage: data_lock_tmux.sh <kelvoran>
 set -u
@@ -38,6 +38,12 @@ check "a second program: files unchanged" "$(snapshot)" "$before"
 message=$(cd "$data" && "$program" </dev/null 2>&1 >/dev/null)
 check "a second program without a terminal: refused before the terminal is looked at" "$? $message" \
     "1 kelvoran: the data in $data is in use by another kelvoran (process $first)"
+
+# A command that writes is refused as a second program is.
+message=$(cd "$data" && timeout 5 "$program" history --car 1 --void 2026-01-02T08:00:00 2>&1 >/dev/null)
+check "history --void beside the first: refused" "$? $message" \
+    "1 kelvoran: the data in $data is in use by another kelvoran (process $first)"
+check "history --void beside the first: files unchanged" "$(snapshot)" "$before"
 
 check "report and export beside the first, without waiting" "$(commands)" "$alone"
 

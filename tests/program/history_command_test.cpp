@@ -1,11 +1,15 @@
 // kelvoran history and export --history: what they print and the exit status
 // a script relies on.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "files/data_lock.hpp"
 #include "support/cars_with_history.hpp"
 
 namespace kelvoran {
@@ -19,7 +23,16 @@ using testing::writeFile;
 
 const std::string& header = testing::historyHeaderLine;
 
-class HistoryCommands : public testing::CarsWithHistory {};
+class HistoryCommands : public testing::CarsWithHistory {
+protected:
+    static std::string history() { return testing::readFile("HISTORY.CSV"); }
+};
+
+// The Ford of the fixture deleted after 150000 miles, and a Ford of the same
+// file added at 900 in its place.
+const std::string oldFordRead = "2026-01-06T08:00:00,FORDTAUR.90,FORD,TAURUS,1990,odometer,,,150000,01-06-2026,,\r\n";
+const std::string oldFordGone = "2026-01-07T08:00:00,FORDTAUR.90,FORD,TAURUS,1990,deleted,,,,01-07-2026,,\r\n";
+const std::string newFord = "2026-01-08T08:00:00,FORDTAUR.90,FORD,TAURUS,1990,added,,,900,01-08-2026,,\r\n";
 
 TEST_F(HistoryCommands, TheTableIsAlignedUtf8WithLfAndTheCsvIsTheFilesOwnLines) {
     const testing::Outcome table = run({"history", "--car", "1"});
@@ -31,6 +44,101 @@ TEST_F(HistoryCommands, TheTableIsAlignedUtf8WithLfAndTheCsvIsTheFilesOwnLines) 
     EXPECT_EQ(run({"history", "--csv"}).out, header + fordReading + fordOil + saabReading + goneCar);
     EXPECT_EQ(run({"history", "--item", "6", "--csv"}).out, header + fordOil);
     EXPECT_EQ(run({"export", "--history", "--car", "2"}).out, header + saabReading);
+}
+
+TEST_F(HistoryCommands, ACarAddedUnderADeletedCarsFileStartsWithNoneOfItsRecords) {
+    writeFile("HISTORY.CSV", history() + oldFordRead + oldFordGone + newFord);
+    EXPECT_EQ(run({"history", "--car", "1", "--csv"}).out, header + newFord);
+    EXPECT_EQ(run({"history", "--csv"}).out, header + fordReading + fordOil + saabReading + goneCar + oldFordRead +
+                                                 oldFordGone + newFord);
+    // At its own last known mileage, not at the old car's 150000.
+    const testing::Outcome due = run({"due", "--car", "1"});
+    EXPECT_EQ(due.status, 0);
+    EXPECT_EQ(due.out, "Nothing is overdue.\n");
+    EXPECT_EQ(run({"report", "overdue"}).out, run({"report", "overdue", "--mileage", "900"}).out);
+}
+
+// A probe's record: an xterm title and a screen clear, with a tab, DEL, a C1
+// control and a byte that is not UTF-8.
+const std::string hostileService =
+    "2026-01-06T08:00:00,FORDTAUR.90,FORD,TAURUS,1990,service,6,\x1B[2J,8800,01-06-2026,"
+    "\x1B]0;owned\x07\t\x7F\xC2\x9B\xFF,1.0000\r\n";
+
+TEST_F(HistoryCommands, TheTableShowsControlCharactersAsGlyphsAndTheCsvKeepsThem) {
+    writeFile("HISTORY.CSV", history() + hostileService);
+    const testing::Outcome table = run({"history", "--car", "1", "--item", "6"});
+    EXPECT_EQ(table.out,
+              "Recorded             Car file     Event    Item  Part name          Mileage  Date        Place              Cost\n"
+              "2026-01-03T09:30:00  FORDTAUR.90  service     6  Engine Oil/Filter     8800  01-03-2026  Caf\xC3\xA9, Main St   12.5000\n"
+              "2026-01-06T08:00:00  FORDTAUR.90  service     6  \u2190[2J                  8800  01-06-2026  \u2190]0;owned\u2022\u25CB???   1.0000\n");
+    EXPECT_EQ(std::count_if(table.out.begin(), table.out.end(), [](char c) { return c != '\n' && static_cast<unsigned char>(c) < 0x20; }), 0);
+    EXPECT_EQ(run({"history", "--item", "6", "--csv"}).out, header + fordOil + hostileService);
+}
+
+TEST_F(HistoryCommands, AVoidIsAppendedAndTheRecordItCancelsNoLongerCounts) {
+    const std::string before = history();
+    const testing::Outcome voided = run({"history", "--car", "1", "--void", "2026-01-02T08:00:00"});
+    EXPECT_EQ(voided.status, 0);
+    EXPECT_EQ(voided.out + voided.err, "");
+    const std::string after = history();
+    ASSERT_TRUE(after.starts_with(before));
+    const std::string voidLine = after.substr(before.size());
+    EXPECT_TRUE(std::regex_match(
+        voidLine, std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d,FORDTAUR.90,FORD,TAURUS,1990,void,,,9000,2026-01-02T08:00:00,,\r\n")))
+        << voidLine;
+    // The reading is passed over and the void shown, by every reader.
+    EXPECT_EQ(run({"history", "--car", "1", "--csv"}).out, header + fordOil + voidLine);
+    EXPECT_EQ(run({"export", "--history"}).out, header + fordOil + saabReading + goneCar + voidLine);
+    EXPECT_EQ(run({"due", "--car", "1"}).status, 0);  // at the last known 900, not 9000
+    // A service of an item, named with --item among others recorded at its moment.
+    const std::string brakes = "2026-01-03T09:30:00,FORDTAUR.90,FORD,TAURUS,1990,service,14,Brake fluid,8800,01-03-2026,,9.0000\r\n";
+    writeFile("HISTORY.CSV", history() + brakes);
+    EXPECT_EQ(run({"history", "--car", "1", "--void", "2026-01-03T09:30:00"}).err,
+              "kelvoran: car 1 (FORDTAUR.90) has 2 records recorded at '2026-01-03T09:30:00' (item 6, item 14): "
+              "choose one with --item K\n");
+    const std::string withBrakes = history();
+    EXPECT_EQ(run({"history", "--car", "1", "--item", "14", "--void", "2026-01-03T09:30:00"}).status, 0);
+    const std::string brakesVoid = history().substr(withBrakes.size());
+    EXPECT_TRUE(brakesVoid.ends_with(",FORDTAUR.90,FORD,TAURUS,1990,void,14,Brake fluid,8800,2026-01-03T09:30:00,,\r\n"))
+        << brakesVoid;
+    EXPECT_EQ(run({"history", "--car", "1", "--item", "14", "--csv"}).out, header + brakesVoid);
+    EXPECT_EQ(run({"history", "--car", "1", "--item", "6", "--csv"}).out, header + fordOil);
+}
+
+TEST_F(HistoryCommands, AVoidOfNoRecordThatCountsOrWhileTheDataIsInUseIsRefused) {
+    ASSERT_EQ(run({"history", "--car", "1", "--void", "2026-01-02T08:00:00"}).status, 0);
+    const std::string before = history();
+    const std::string none = "kelvoran: car 1 (FORDTAUR.90) has no service or odometer reading recorded at ";
+    testing::expectStatuses({
+        {{"history", "--void", "2026-01-03T09:30:00"}, 2, "Usage"},
+        {{"history", "--car", "1", "--csv", "--void", "2026-01-03T09:30:00"}, 2, "Usage"},
+        {{"history", "--car", "1", "--item", "18", "--void", "2026-01-03T09:30:00"}, 2,
+         "kelvoran: there is no item 18 (items are 1 to 17)\n"},
+        {{"history", "--car", "3", "--void", "2026-01-03T09:30:00"}, 1,
+         "kelvoran: there is no car 3 in the directory (it lists 2)\n"},
+        // Void already, another car's, a car's start, not as written.
+        {{"history", "--car", "1", "--void", "2026-01-02T08:00:00"}, 1,
+         (none + "'2026-01-02T08:00:00' that is not void (see kelvoran history --car 1)\n").c_str()},
+        {{"history", "--car", "1", "--void", "2026-01-04T10:00:00"}, 1,
+         (none + "'2026-01-04T10:00:00' that is not void (see kelvoran history --car 1)\n").c_str()},
+        {{"history", "--car", "2", "--void", "2026-01-05T11:00:00"}, 1,
+         "kelvoran: car 2 (SAAB900_.79) has no service or odometer reading recorded at '2026-01-05T11:00:00' that is "
+         "not void (see kelvoran history --car 2)\n"},
+        {{"history", "--car", "1", "--void", "2026-01-03 09:30:00"}, 1,
+         (none + "'2026-01-03 09:30:00' that is not void (see kelvoran history --car 1)\n").c_str()},
+        {{"history", "--car", "1", "--item", "7", "--void", "2026-01-03T09:30:00"}, 1,
+         "kelvoran: car 1 (FORDTAUR.90) has no service of item 7 recorded at '2026-01-03T09:30:00' that is not void "
+         "(see kelvoran history --car 1)\n"},
+    });
+    // A screen program holds the data: the usual refusal, and nothing written.
+    const DataLock screenProgram;
+    const testing::Outcome busy = run({"history", "--car", "1", "--void", "2026-01-03T09:30:00"});
+    EXPECT_EQ(busy.status, 1);
+    EXPECT_EQ(busy.err, "kelvoran: the data in " + std::filesystem::current_path().string() +
+                            " is in use by another kelvoran (process " + std::to_string(::getpid()) + ")\n");
+    EXPECT_EQ(history(), before);
+    // Reading never waits on it.
+    EXPECT_EQ(run({"history", "--car", "1", "--csv"}).status, 0);
 }
 
 TEST_F(HistoryCommands, ExitStatuses) {
