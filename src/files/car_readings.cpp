@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
+#include "files/current_records.hpp"
 #include "files/history_file.hpp"
 
 namespace kelvoran {
@@ -51,29 +54,45 @@ std::map<std::string, CarReadings> readCarReadings(HostFiles& files, const std::
                                                    ReadingsWanted wanted, const Date& today) {
     std::map<std::string, CarReadings> cars;
     for (const std::string& carFile : carFiles) cars[carFile];
+    if (wanted == ReadingsWanted::all) {
+        CountingRecords::ofCars(files, carFiles).visit(files, [&](const HistoryRecord& record, std::string_view) {
+            const auto car = cars.find(record.carFile);
+            if (car != cars.end()) take(car->second, record, true);
+        });
+        return cars;
+    }
     // One car: only its lines are parsed (a name with a quote stands doubled in them).
     std::vector<std::string> mustHold;
     if (carFiles.size() == 1 && carFiles.front().find('"') == std::string::npos) mustHold = carFiles;
-    const auto visit = [&](const HistoryRecord& record, std::string_view) {
-        const auto car = cars.find(record.carFile);
-        if (car != cars.end()) take(car->second, record, wanted == ReadingsWanted::all);
-    };
-    if (wanted == ReadingsWanted::all) {
-        readHistory(files, visit, mustHold);
-        return cars;
-    }
     // The years of the window, oldest first, each in a pass of its own: the
-    // records stay in file order, as the history is recorded in time order.
+    // records stay in file order, as the history is recorded in time order. A
+    // void is recorded after what it cancels, so within the window too.
     const long firstDay = dayNumber(today) - windowDays + 1;
+    // Each reading with what a void names it by: its Recorded and item.
+    std::map<std::string, std::vector<std::pair<std::string, CarReadings>>> taken;
     for (int year = dateOfDay(firstDay).year; year <= today.year; ++year) {
         const std::string mark = yearMark(year);
         std::vector<std::string> texts = mustHold;
         texts.push_back(mark);
-        readHistory(files, [&](const HistoryRecord& record, std::string_view line) {
-            if (!record.recorded.starts_with(mark)) return;
+        readHistory(files, [&](const HistoryRecord& record, std::string_view) {
+            if (!record.recorded.starts_with(mark) || !cars.contains(record.carFile)) return;
             const std::optional<Date> recorded = recordedDay(record.recorded);
-            if (recorded && dayNumber(*recorded) >= firstDay) visit(record, line);
+            if (!recorded || dayNumber(*recorded) < firstDay) return;
+            auto& car = taken[record.carFile];
+            if (record.event == historyEvent::voiding) {
+                const std::string key = record.date + "," + record.item;
+                std::erase_if(car, [&](const auto& reading) { return reading.first == key; });
+            } else if (record.event == historyEvent::added || record.event == historyEvent::deleted) {
+                car.clear();
+            } else {
+                CarReadings one;
+                take(one, record, false);
+                if (!one.readings.empty()) car.emplace_back(record.recorded + "," + record.item, one);
+            }
         }, texts);
+    }
+    for (const auto& [carFile, readings] : taken) {
+        for (const auto& reading : readings) cars[carFile].readings.push_back(reading.second.readings.front());
     }
     return cars;
 }

@@ -3,6 +3,8 @@
 // selection sees the same records.
 #include "files/current_records.hpp"
 
+#include "files/car_readings.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,6 +99,24 @@ TEST_F(CountingRecordsTest, NoHistoryIsNoRecordsAndADamagedOneIsAnError) {
     EXPECT_FALSE(CountingRecords::everyCar(files).exists());
     writeFile("HISTORY.CSV", "Date,Fuel\r\n");
     EXPECT_THROW(CountingRecords::everyCar(files), HistoryError);
+}
+
+// The driving rate's readings pass over the same records, in the whole
+// history and in the window of the last year alike.
+TEST_F(CountingRecordsTest, TheDrivingRatesReadingsPassOverTheRecordsThatDoNotCount) {
+    const auto dated = [](const std::string& day, const std::string& event, const std::string& rest) {
+        return "2026-" + day + "T10:00:00,FORDTAUR.90,FORD,TAURUS,1990," + event + "," + rest + "\r\n";
+    };
+    writeFile("HISTORY.CSV", header + dated("01-05", "odometer", ",,150000,,,") + dated("02-01", "deleted", ",,,,,") +
+                                 dated("02-02", "added", ",,900,,,") + dated("03-01", "odometer", ",,19000,,,") +
+                                 dated("03-02", "void", ",,19000,2026-03-01T10:00:00,,") +
+                                 dated("04-01", "odometer", ",,1200,,,"));
+    for (const ReadingsWanted wanted : {ReadingsWanted::all, ReadingsWanted::recent}) {
+        const auto cars = readCarReadings(files, {"FORDTAUR.90"}, wanted, {2026, 12, 31});
+        std::vector<std::int32_t> mileages;
+        for (const Reading& reading : cars.at("FORDTAUR.90").readings) mileages.push_back(reading.mileage);
+        EXPECT_EQ(mileages, (std::vector<std::int32_t>{1200})) << (wanted == ReadingsWanted::all ? "all" : "recent");
+    }
 }
 
 TEST(VoidRecord, RepeatsTheCarItemAndMileageAndNamesTheRecordByItsRecorded) {
