@@ -207,13 +207,16 @@ first_item=$(sed -n 's/^- //p' "$source/CHANGELOG.md" | head -n 1)
 zcat "$changelog" | grep -qF "  * $first_item" && pass "the changelog's items are CHANGELOG.md's" ||
     fail "the changelog has no item '$first_item'"
 
-# The README, compressed, its pictures beside it where its references point.
+# The README, compressed, its pictures and the copyright file where its
+# references point.
 readme=$work/tree/usr/share/doc/kelvoran/README.md.gz
-check "the README, compressed" "$(zcat "$readme")" "$(sed 's|](doc/pictures/|](pictures/|g' "$source/README.md")"
-references=$(zcat "$readme" | grep -o '](pictures/[^)]*)' | sed 's/^](//; s/)$//')
-[ -n "$references" ] || fail "the README refers to no picture"
-for picture in $references; do
-    [ -f "$work/tree/usr/share/doc/kelvoran/$picture" ] && pass "the README's $picture" || fail "no $picture beside the README"
+check "the README, compressed" "$(zcat "$readme")" \
+    "$(sed 's|](doc/pictures/|](pictures/|g; s|](LICENSE)|](copyright)|g' "$source/README.md")"
+references=$(zcat "$readme" | grep -oE '\]\((pictures/[^)]*|copyright)\)' | sed 's/^](//; s/)$//')
+grep -q pictures/ <<<"$references" || fail "the README refers to no picture"
+for reference in $references; do
+    [ -f "$work/tree/usr/share/doc/kelvoran/$reference" ] && pass "the README's $reference" ||
+        fail "no $reference beside the README"
 done
 
 page=$work/tree/usr/share/man/man1/kelvoran.1.gz
