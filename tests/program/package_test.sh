@@ -144,9 +144,9 @@ sections=$(readelf -S -W "$binary")
 grep -qE ' \.symtab| \.debug_| \.comment' <<<"$sections" && fail "the binary is not stripped" || pass "the binary is stripped"
 dynamic=$(readelf -d -W "$binary")
 needed=$(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic")
-for library in 'libc\.so' 'libncursesw\.so' 'libstdc++\.so'; do
-    grep -q "^$library" <<<"$needed" && pass "linked shared: ${library//\\/}" ||
-        fail "the binary does not need ${library//\\/} (needed: $(tr '\n' ' ' <<<"$needed"))"
+for library in 'libc\.so' 'libstdc++\.so' 'lib\(ncursesw\|tinfo\)\.so'; do
+    grep -q "^$library" <<<"$needed" && pass "linked shared: $library" ||
+        fail "the binary does not need $library (needed: $(tr '\n' ' ' <<<"$needed"))"
 done
 headers=$(readelf -h -l -W "$binary")
 grep -q 'Type:.*DYN' <<<"$headers" && grep -q 'INTERP' <<<"$headers" && pass "a position-independent executable" ||
