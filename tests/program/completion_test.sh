@@ -38,16 +38,22 @@ complete_words() {
 check "the function is the completion of kelvoran" "$(bash -c 'source "$1"; complete -p kelvoran' _ "$script")" \
     "complete -F _kelvoran kelvoran"
 
+# The commands as the help lists them: @commands below. A command added to the
+# program's table is in both, with no change to the script.
+help_commands=$(kelvoran --help | sed -n '/^Commands and their options:/,/^$/s/^  \([a-z][a-z-]*\).*/\1/p')
+[ -n "$help_commands" ] || fail "the help lists no command"
+sorted_commands=$(sort <<<"$help_commands" | tr '\n' '|')
+
 # The words after kelvoran as bash splits them (blanks between them, '' for an
 # empty one, an "=" a word of its own), the last one completed or the one
 # marked ^; then what must be offered, in order.
 cases=(
-    "the commands|''|due|export|history|report|"
+    "the commands, as the help lists them|''|@commands"
     "a command begun|rep|report|"
     "the program's options|--|--data-dir|--help|--version|"
     "an option begun|--v|--version|"
     "a short option alone|-d|-d|"
-    "a command after the program's options|-d ~/cars ''|due|export|history|report|"
+    "a command after the program's options|-d ~/cars ''|@commands"
     "a command after --|-- h|history|"
     "the report kinds|report ''|all|configuration|extended|overdue|"
     "a report kind begun|report --car 2 c|configuration|"
@@ -72,6 +78,7 @@ for entry in "${cases[@]}"; do
     name=${entry%%|*}
     line=${entry#*|}
     expected=${line#*|}
+    expected=${expected/@commands/$sorted_commands}
     line=${line%%|*}
     words=()
     completed=
@@ -87,10 +94,8 @@ done
 check "the cars of KELVORAN_DATA_DIR" "$(KELVORAN_DATA_DIR=$work/home/cars complete_words report --car "")" "1|2|3|"
 check "-d over KELVORAN_DATA_DIR" "$(KELVORAN_DATA_DIR=$work/damaged complete_words -d ~/cars report --car "")" "1|2|3|"
 
-# Every command and option the help lists completes, from the program alone.
-help_commands=$(kelvoran --help | sed -n '/^Commands and their options:/,/^$/s/^  \([a-z][a-z-]*\).*/\1/p' | tr '\n' '|')
-check "the commands are those of the help" "$(complete_words "")" "$(tr '|' '\n' <<<"$help_commands" | grep . | sort | tr '\n' '|')"
-for command in ${help_commands//|/ }; do
+# Every option the help lists for a command completes, from the program alone.
+for command in $help_commands; do
     help_options=$(kelvoran "$command" --help | sed -n 's/^ *\(-[a-zA-Z], \)\{0,1\}\(--[a-z-]*\).*/\2/p' | sort | tr '\n' '|')
     check "the options of $command are those of its help" "$(complete_words "$command" --)" "$help_options"
 done
