@@ -13,6 +13,7 @@
 
 #include "program/command.hpp"
 #include "program/command_runner.hpp"
+#include "program/completion.hpp"
 #include "program/due_command.hpp"
 #include "program/export_command.hpp"
 #include "program/history_command.hpp"
@@ -22,6 +23,9 @@
 
 #ifndef KELVORAN_VERSION
 #define KELVORAN_VERSION "unknown"
+#endif
+#ifndef KELVORAN_BUG_REPORTS
+#define KELVORAN_BUG_REPORTS "https://kelvoran.invalid/issues"
 #endif
 
 namespace kelvoran {
@@ -92,9 +96,18 @@ std::string sentence(std::string text) {
     return text + ".\n";
 }
 
+// The end of every help.
 constexpr const char* readMore =
     "Read more in the manual page (man kelvoran) and in README.md (in the sources,\n"
-    "and in share/doc/kelvoran where it is installed).\n";
+    "and in share/doc/kelvoran where it is installed).\n"
+    "Report bugs at <" KELVORAN_BUG_REPORTS ">.\n";
+
+constexpr const char* versionText =
+    "kelvoran " KELVORAN_VERSION "\n"
+    "Copyright (C) 2026 The KELVORAN authors.\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // The variables the program reads, as the help lists them.
 constexpr std::pair<const char*, const char*> environmentHelp[] = {
@@ -280,7 +293,7 @@ CommandLineOutcome runArguments(const std::vector<std::string>& arguments) {
         }
     }
     if (common.help) return {writeOut(command != nullptr ? commandHelp(*command) : programHelp()), {}};
-    if (common.version) return {writeOut("kelvoran " KELVORAN_VERSION "\n"), {}};
+    if (common.version) return {writeOut(versionText), {}};
     if (command != nullptr) checkOperands(*command, commandArguments);
     DataLocation data;
     if (const std::optional<GivenDirectory> given = givenDataDirectory(common)) {
@@ -293,9 +306,21 @@ CommandLineOutcome runArguments(const std::vector<std::string>& arguments) {
             data};
 }
 
+// The shell's completion works from the same tables as the parser.
+CompletionTables completionTables() {
+    CompletionTables tables{{std::begin(commands), std::end(commands)}, {}};
+    for (const CommonOption& option : commonOptions)
+        tables.commonOptions.push_back({option.shortName, option.name, option.valueName != nullptr});
+    return tables;
+}
+
 }  // namespace
 
 CommandLineOutcome runCommandLine(const std::vector<std::string>& arguments) {
+    // What the shell's completion asks (completion/kelvoran.bash): no command of the help.
+    if (!arguments.empty() && arguments.front() == completionRequest) {
+        return {writeOut(completionAnswer(completionTables(), {arguments.begin() + 1, arguments.end()})), {}};
+    }
     try {
         return runArguments(arguments);
     } catch (const UsageError& error) {

@@ -60,6 +60,9 @@ const Command reportCommand{
     {"KIND is extended, configuration, overdue or all"},
     {{"car", OptionValue::number, "N", "for entry N of the directory (default 1)"},
      {"mileage", OptionValue::number, "M", "at mileage M (default: the latest odometer reading)"}},
-    runReport};
+    runReport,
+    nullptr,
+    1,
+    {"extended", "configuration", "overdue", "all"}};
 
 }  // namespace kelvoran

@@ -71,7 +71,12 @@ TEST_F(CommandLine, OptionForms) {
     EXPECT_EQ(help.rfind("Usage: kelvoran [OPTION]...\n", 0), 0u);
     EXPECT_EQ(reportHelp.rfind("Usage: kelvoran report [OPTION]... KIND\n", 0), 0u);
     EXPECT_EQ(exportHelp.rfind("Usage: kelvoran export [OPTION]...\n", 0), 0u);
-    EXPECT_TRUE(std::regex_match(version, std::regex("kelvoran [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version;
+    EXPECT_TRUE(std::regex_match(version, std::regex("kelvoran [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                     "Copyright \\(C\\) [0-9]{4} The KELVORAN authors\\.\n"
+                                                     "License MIT: <https://opensource\\.org/licenses/MIT>\\.\n"
+                                                     "This is free software: you are free to change and redistribute it\\.\n"
+                                                     "There is NO WARRANTY, to the extent permitted by law\\.\n")))
+        << version;
     ASSERT_EQ(testing::linesOf(secondCar).size(), 18u);
     ASSERT_GT(overdue.size(), 500u);
 
@@ -159,6 +164,11 @@ TEST_F(CommandLine, HelpListsEveryCommandAndOption) {
     }
     EXPECT_NE(help.find("man kelvoran"), std::string::npos);
     EXPECT_NE(help.find("README.md"), std::string::npos);
+    // Where to report bugs, last, in the program's help and each command's.
+    for (const std::string& text : {help, run({"due", "--help"}).out}) {
+        const std::string last = linesOf(text).back();
+        EXPECT_TRUE(std::regex_match(last, std::regex("Report bugs at <https://[^ >]+>\\."))) << last;
+    }
 
     const std::string reportHelp = run({"report", "--help"}).out;
     const std::vector<std::string> reportLines = linesOf(reportHelp);
@@ -171,6 +181,21 @@ TEST_F(CommandLine, HelpListsEveryCommandAndOption) {
     for (const std::string& text : {help, reportHelp}) {
         for (const std::string& line : linesOf(text)) EXPECT_LE(line.size(), 79u) << line;
     }
+}
+
+// The shell's completion offers for an operand only words the command takes,
+// and the cars the directory lists; it changes no file.
+TEST_F(CommandLine, CompletionOffersWhatTheCommandsTake) {
+    const auto before = files();
+    const Outcome kinds = run({"__complete", "1", "report", ""});
+    EXPECT_EQ(kinds.status, 0);
+    EXPECT_EQ(kinds.out, "words\nextended\nconfiguration\noverdue\nall\n");
+    for (const std::string& kind : testing::linesOf(kinds.out.substr(kinds.out.find('\n') + 1))) {
+        EXPECT_EQ(run({"report", kind}).status, 0) << kind;
+    }
+    EXPECT_EQ(run({"__complete", "2", "export", "--car", ""}).out, "words\n1\n2\n");
+    EXPECT_EQ(run({"__complete", "1", "export", "--car=2"}).out, "words\n--car=2\n");
+    EXPECT_EQ(files(), before);
 }
 
 TEST_F(CommandLine, ExportWritesEveryCarAsCsvAndChangesNothing) {

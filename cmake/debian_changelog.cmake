@@ -1,0 +1,71 @@
+# CHANGELOG.md in the form Debian's tools read (dpkg-parsechangelog, lintian):
+# the changelog.gz of a package without a Debian revision must be one.
+#   cmake -DSOURCE=CHANGELOG.md -DOUTPUT=changelog -DPACKAGE=kelvoran
+#         -DMAINTAINER="Name <address>" -P debian_changelog.cmake
+# Each "## VERSION (YYYY-MM-DD)" heading is an entry, each "- " item a "  * "
+# item with its continuation lines indented under it; anything else is left out.
+cmake_minimum_required(VERSION 3.25)
+
+# "Thu, 31 Dec 2026 00:00:00 +0000" for 2026-12-31.
+function(rfc2822_date iso result)
+  string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" ok "${iso}")
+  if(NOT ok)
+    message(FATAL_ERROR "${SOURCE}: '${iso}' is no date of the form YYYY-MM-DD")
+  endif()
+  math(EXPR year "${CMAKE_MATCH_1}")
+  math(EXPR month "1${CMAKE_MATCH_2} - 100")
+  math(EXPR day "1${CMAKE_MATCH_3} - 100")
+  # The weekday by Sakamoto's rule, Sunday 0.
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR index "${month} - 1")
+  list(GET offsets ${index} offset)
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET weekdays ${weekday} weekday_name)
+  list(GET months ${index} month_name)
+  set(${result} "${weekday_name}, ${CMAKE_MATCH_3} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+# The file as a list of lines: the characters a list would take for its own
+# (";" and the brackets) stand in as control characters until written.
+string(ASCII 1 semicolon)
+string(ASCII 2 open_bracket)
+string(ASCII 3 close_bracket)
+file(READ "${SOURCE}" source_text)
+string(REPLACE ";" "${semicolon}" source_text "${source_text}")
+string(REPLACE "[" "${open_bracket}" source_text "${source_text}")
+string(REPLACE "]" "${close_bracket}" source_text "${source_text}")
+string(REPLACE "\r" "" source_text "${source_text}")
+string(REPLACE "\n" ";" lines "${source_text}")
+set(text "")
+set(trailer "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^## ([^ ]+) \\(([^)]+)\\)$")
+    set(version "${CMAKE_MATCH_1}")
+    rfc2822_date("${CMAKE_MATCH_2}" date)
+    string(APPEND text "${trailer}${PACKAGE} (${version}) unstable; urgency=medium\n\n")
+    set(trailer "\n -- ${MAINTAINER}  ${date}\n\n")
+  elseif(line MATCHES "^## ")
+    message(FATAL_ERROR "${SOURCE}: '${line}' is no heading of the form '## VERSION (YYYY-MM-DD)'")
+  elseif(trailer STREQUAL "")
+    # The text above the first release.
+  elseif(line MATCHES "^- (.*)$")
+    string(APPEND text "  * ${CMAKE_MATCH_1}\n")
+  elseif(line MATCHES "^  +([^ ].*)$")
+    string(APPEND text "    ${CMAKE_MATCH_1}\n")
+  endif()
+endforeach()
+if(trailer STREQUAL "")
+  message(FATAL_ERROR "${SOURCE}: no release heading '## VERSION (YYYY-MM-DD)'")
+endif()
+string(REGEX REPLACE "\n\n$" "\n" trailer "${trailer}")
+set(text "${text}${trailer}")
+string(REPLACE "${semicolon}" ";" text "${text}")
+string(REPLACE "${open_bracket}" "[" text "${text}")
+string(REPLACE "${close_bracket}" "]" text "${text}")
+file(WRITE "${OUTPUT}" "${text}")
