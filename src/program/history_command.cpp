@@ -203,9 +203,9 @@ const Command historyCommand{
         return writeHistory(data, options);
     },
     "Exit status: 0 done; 1 a missing, damaged or unreadable data file, a car the\n"
-    "directory does not list, standard output that cannot be written, and for\n"
-    "--void no such record of the car that counts (or several, without --item)\n"
-    "or the data directory in use by another kelvoran; 2 wrong arguments or a data\n"
+    "directory does not list, standard output that cannot be written, and for a\n"
+    "void no such record of the car that counts (or several, without --item) or\n"
+    "the data directory in use by another kelvoran; 2 wrong arguments or a data\n"
     "directory that cannot be entered.\n"};
 
 }  // namespace kelvoran
