@@ -24,7 +24,8 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 bool before(const IntervalRow& row, std::string_view carFile, int item) {
-    return std::tie(row.carFile, row.item) < std::tie(carFile, item);
+    const std::string_view rowFile = row.carFile;
+    return rowFile < carFile || (rowFile == carFile && row.item < item);
 }
 
 // A whole number of digits alone, within [least, most].

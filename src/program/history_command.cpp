@@ -42,7 +42,7 @@ std::string shown(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const Utf8Step step = decodeUtf8(text.substr(i));
-        if (step.kind != Utf8Step::character) {
+        if (step.kind != Utf8Step::complete) {
             out += '?';
             ++i;
             continue;

@@ -71,7 +71,7 @@ std::string utf8ToCp437(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const Utf8Step step = decodeUtf8(text.substr(i));
-        if (step.kind != Utf8Step::character) {
+        if (step.kind != Utf8Step::complete) {
             out += '?';
             ++i;
             continue;

@@ -30,7 +30,7 @@ std::string utf8Bytes(char32_t character) {
 Utf8Step decodeUtf8(std::string_view bytes) {
     if (bytes.empty()) return {Utf8Step::incomplete, 0, 0};
     const auto lead = static_cast<unsigned char>(bytes[0]);
-    if (lead < 0x80) return {Utf8Step::character, 1, lead};
+    if (lead < 0x80) return {Utf8Step::complete, 1, lead};
     std::size_t length = 0;
     char32_t value = 0;
     char32_t least = 0;
@@ -50,7 +50,7 @@ Utf8Step decodeUtf8(std::string_view bytes) {
         value = (value << 6) | (next & 0x3F);
     }
     if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return {Utf8Step::invalid, length, 0};
-    return {Utf8Step::character, length, value};
+    return {Utf8Step::complete, length, value};
 }
 
 std::size_t displayWidth(std::string_view text) {

@@ -15,8 +15,8 @@ std::string utf8Bytes(char32_t character);
 
 // One character decoded from the front of bytes.
 struct Utf8Step {
-    enum Kind { character, incomplete, invalid } kind;
-    // character: its length; invalid: the bytes to pass over (the lead, or
+    enum Kind { complete, incomplete, invalid } kind;
+    // complete: the character's length; invalid: the bytes to pass over (the lead, or
     // the lead and the continuation bytes before the one that broke it, or an
     // overlong form or a surrogate whole); incomplete: 0.
     std::size_t length;

@@ -11,7 +11,7 @@ TEST(Utf8, EncodesAndDecodesEachLength) {
     for (const char32_t c : {U'A', U'é', U'─', U'€', U'\U0001F697', U'\U0010FFFF'}) {
         const std::string bytes = utf8Bytes(c);
         const Utf8Step step = decodeUtf8(bytes);
-        EXPECT_EQ(step.kind, Utf8Step::character) << static_cast<unsigned>(c);
+        EXPECT_EQ(step.kind, Utf8Step::complete) << static_cast<unsigned>(c);
         EXPECT_EQ(step.value, c);
         EXPECT_EQ(step.length, bytes.size());
     }

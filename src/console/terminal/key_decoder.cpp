@@ -330,7 +330,7 @@ Step escapeSequence(std::string_view bytes, const std::vector<std::pair<std::str
 Step unicodeCharacter(std::string_view bytes) {
     const Utf8Step step = decodeUtf8(bytes);
     switch (step.kind) {
-        case Utf8Step::character: return typedCharacter(step.length, step.value);
+        case Utf8Step::complete: return typedCharacter(step.length, step.value);
         case Utf8Step::incomplete: return needMore();
         case Utf8Step::invalid: break;
     }
