@@ -17,4 +17,10 @@ std::optional<int> CommandArguments::number(std::string_view name) const {
     return wholeNumber(value->second);
 }
 
+std::optional<std::string> CommandArguments::text(std::string_view name) const {
+    const auto value = values_.find(std::string(name));
+    if (value == values_.end()) return std::nullopt;
+    return value->second;
+}
+
 }  // namespace kelvoran

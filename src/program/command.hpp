@@ -15,7 +15,7 @@ namespace kelvoran {
 class CommandData;
 
 // What an option takes after its name.
-enum class OptionValue { none, number };
+enum class OptionValue { none, number, text };
 
 // A long option of a command: --name, --name=VALUE or --name VALUE.
 struct CommandOption {
@@ -35,6 +35,7 @@ public:
     bool flag(std::string_view name) const { return values_.count(std::string(name)) != 0; }
     // Given more than once, the last one counts.
     std::optional<int> number(std::string_view name) const;
+    std::optional<std::string> text(std::string_view name) const;
     const std::vector<std::string>& operands() const { return operands_; }
 
     void set(const std::string& name, const std::string& value) { values_[name] = value; }

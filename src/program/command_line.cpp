@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "program/command.hpp"
@@ -16,6 +17,7 @@
 #include "program/due_command.hpp"
 #include "program/export_command.hpp"
 #include "program/history_command.hpp"
+#include "program/import_command.hpp"
 #include "program/report_command.hpp"
 
 #ifndef KELVORAN_VERSION
@@ -27,7 +29,7 @@ namespace kelvoran {
 namespace {
 
 // Every command, in the order of the help; a new one is a line here.
-const Command* const commands[] = {&reportCommand, &exportCommand, &historyCommand, &dueCommand};
+const Command* const commands[] = {&reportCommand, &exportCommand, &historyCommand, &dueCommand, &importCommand};
 
 // --- Help ---------------------------------------------------------------------
 
@@ -280,8 +282,10 @@ CommandLineOutcome runArguments(const std::vector<std::string>& arguments) {
     if (command != nullptr) checkOperands(*command, commandArguments);
     DataLocation data;
     if (const std::optional<GivenDirectory> given = givenDataDirectory(common)) {
+        std::error_code unknown;
+        const std::string start = std::filesystem::current_path(unknown).string();
         if (!enterDataDirectory(*given)) return {2, {}};
-        data = DataLocation(given->path);
+        data = DataLocation(given->path, start);
     }
     if (command == nullptr) return {std::nullopt, data};
     return {runCommand(data, command->troubleStatus,
