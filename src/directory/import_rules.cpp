@@ -11,10 +11,18 @@ namespace kelvoran {
 
 namespace {
 
+// ASCII and the Latin-1 capitals (À to Þ, UTF-8 C3 80 to C3 9E) in lower case:
+// "Ölwechsel" matches "ölwechsel".
 std::string lowered(std::string_view text) {
     std::string lower(text);
-    for (char& c : lower)
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        char& c = lower[i];
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c == '\xC3' && i + 1 < lower.size()) {
+            const auto next = static_cast<unsigned char>(lower[i + 1]);
+            if (next >= 0x80 && next <= 0x9E && next != 0x97) lower[++i] = static_cast<char>(next + 0x20);
+        }
+    }
     return lower;
 }
 

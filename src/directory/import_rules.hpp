@@ -20,7 +20,7 @@ struct ItemRule {
 const std::vector<ItemRule>& builtInRules();
 
 // The item of a service's text by the first rule whose pattern stands in it
-// at the start of a word, letter case aside (ASCII); 0 for none.
+// at the start of a word, letter case aside (ASCII and Latin-1); 0 for none.
 int matchItem(const std::vector<ItemRule>& rules, std::string_view text);
 
 // The rules of a map (CSV, "Pattern,Item" with or without that header): the

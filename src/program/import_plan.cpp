@@ -99,6 +99,13 @@ void markRepeated(ImportPlan& plan, const std::vector<std::uint64_t>& historyKey
     }
 }
 
+void countReading(ImportPlan& plan, const PlannedRecord& record) {
+    ++plan.readings;
+    const auto order = [](const PlannedRecord& r) { return std::pair(r.date, r.mileage); };
+    if (!plan.firstReading || order(record) < order(*plan.firstReading)) plan.firstReading = record;
+    if (!plan.lastReading || order(record) > order(*plan.lastReading)) plan.lastReading = record;
+}
+
 void planCarUpdates(ImportPlan& plan, const ProgramState& state) {
     std::array<const PlannedRecord*, itemCount + 1> newest{};
     for (const PlannedRecord& record : plan.records) {
@@ -185,7 +192,7 @@ void completePlan(ImportPlan& plan, const std::vector<std::uint64_t>& historyKey
         if (record.repeated)
             ++plan.repeated;
         else if (record.item == 0)
-            ++plan.readings;
+            countReading(plan, record);
         else
             ++plan.services.at(static_cast<std::size_t>(record.item));
     }
@@ -203,7 +210,12 @@ std::string planText(const ImportPlan& plan, const std::string& file, int car, c
     text += "Services to add: " + std::to_string(services) + "\n";
     for (int item = 1; item <= itemCount; ++item)
         if (const long n = plan.services.at(static_cast<std::size_t>(item))) text += itemLine(state, item, std::to_string(n));
-    text += "Odometer readings to add: " + std::to_string(plan.readings) + "\n";
+    text += "Odometer readings to add: " + std::to_string(plan.readings);
+    if (plan.firstReading && plan.lastReading) {
+        const auto reading = [](const PlannedRecord& r) { return std::to_string(r.mileage) + " miles on " + dateOfKey(r.date).text(); };
+        text += " (" + reading(*plan.firstReading) + (plan.readings > 1 ? " to " + reading(*plan.lastReading) : "") + ")";
+    }
+    text += "\n";
     text += "Already in the history, skipped: " + std::to_string(plan.repeated) + "\n";
     if (plan.otherCar > 0) text += "Of another car, skipped: " + std::to_string(plan.otherCar) + "\n";
     long unmatched = 0;

@@ -52,6 +52,7 @@ struct ImportPlan {
     std::vector<std::string> cars;       // the cars the export names
     std::array<long, itemCount + 1> services{};  // new ones, by item
     long readings = 0;                           // new ones
+    std::optional<PlannedRecord> firstReading, lastReading;  // of the new ones, by date and mileage
     long repeated = 0;
     long otherCar = 0;
     // Texts no rule matches, in the order first met, with their lines.
