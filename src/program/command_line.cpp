@@ -108,7 +108,8 @@ std::string programHelp() {
         "Usage: kelvoran [OPTION]...\n"
         "  or:  kelvoran [OPTION]... COMMAND [OPTION]... [OPERAND]\n"
         "Keeps the routine-maintenance schedule of up to ten cars, on the terminal.\n"
-        "The commands read the same data without a terminal and change no file.\n"
+        "The commands read the same data without a terminal; only import --apply\n"
+        "changes files (HISTORY.CSV and a car file).\n"
         "On every screen, and while typing, Ctrl+L draws the whole screen again.\n"
         "\n"
         "Options of the program and of every command:\n";
@@ -132,6 +133,7 @@ std::string programHelp() {
         "         for due: an item is overdue, and nothing else\n"
         "  2      wrong arguments, or a data directory that cannot be entered\n"
         "         (for due: also every trouble that gives 1 above)\n"
+        "         (for import: also an export or a map that cannot be read)\n"
         "  255    an error ended the screen program (its message stays in the terminal)\n"
         "  128+N  ended by signal N (130 INT, 143 TERM, 129 HUP, 131 QUIT, 141 PIPE)\n"
         "\n"

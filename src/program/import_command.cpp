@@ -218,7 +218,7 @@ int runImport(CommandData& data, const CommandArguments& arguments) {
 
 const Command importCommand{
     "import", "FILE", 1,
-    "another tracker's export (or kelvoran's own) into the history of car N",
+    "another tracker's export into the history of car N",
     {"prints its plan; with --apply appends it to HISTORY.CSV",
      "and moves the car file's last services on"},
     {{"car", OptionValue::number, "N", "into entry N of the directory (needed)"},
