@@ -11,6 +11,7 @@
 #include "core/history_recording.hpp"
 #include "directory/car_file.hpp"
 #include "directory/import_rules.hpp"
+#include "errors/errors.hpp"
 #include "files/export_reader.hpp"
 #include "files/history_file.hpp"
 #include "files/host_files.hpp"
@@ -128,9 +129,14 @@ ImportPlan readExport(CommandData& data, const ImportOptions& options, const std
 }
 
 // The keys of the car's services and readings in the history, sorted.
-std::vector<std::uint64_t> historyKeys(CommandData& data, const std::string& carFile) {
+struct HistoryKeys {
     std::vector<std::uint64_t> keys;
-    data.readHistory([&](const HistoryRecord& record, std::string_view) {
+    bool exists = false;
+};
+
+HistoryKeys historyKeys(CommandData& data, const std::string& carFile) {
+    std::vector<std::uint64_t> keys;
+    const bool exists = readHistory(data.program().files, [&](const HistoryRecord& record, std::string_view) {
         if (record.carFile != carFile) return;
         const bool service = record.event == historyEvent::service;
         if (!service && record.event != historyEvent::odometer) return;
@@ -141,31 +147,38 @@ std::vector<std::uint64_t> historyKeys(CommandData& data, const std::string& car
         keys.push_back(recordKey(service, item, *mileage, std::get<ExportDate>(date).key()));
     }, carFile.find('"') == std::string::npos ? std::vector<std::string>{carFile} : std::vector<std::string>{});
     std::sort(keys.begin(), keys.end());
-    return keys;
+    return {std::move(keys), exists};
 }
 
-// The new records as the history's lines, in the order of the file.
+// A new record's line in the history.
+std::string historyLineOf(const ProgramState& state, const ImportPlan& plan, const PlannedRecord& planned,
+                          const HistoryRecord& service, const HistoryRecord& reading) {
+    HistoryRecord record = planned.item != 0 ? service : reading;
+    record.mileage = std::to_string(planned.mileage);
+    record.date = dateOfKey(planned.date).text();
+    if (planned.place >= 0) record.place = plan.places.at(static_cast<std::size_t>(planned.place));
+    if (planned.item != 0) {
+        const MaintenanceItem& item = state.item(planned.item);
+        record.item = std::to_string(planned.item);
+        record.partName = cp437ToUtf8(trimRight(item.partName));
+        if (planned.place < 0) record.place = "imported";
+        record.cost = csvCost(planned.hasCost ? Money::fromUnits(planned.costUnits) : item.cost);
+    }
+    return historyLine(record);
+}
+
+// The new records as the history's lines, in the order of the file: measured
+// first, so that the one string holding them all is never grown by copying.
 std::string historyLines(CommandData& data, const ImportPlan& plan) {
-    const ProgramState& state = data.state();
     const HistoryRecord service = carHistoryRecord(data.program(), historyEvent::service);
     const HistoryRecord reading = carHistoryRecord(data.program(), historyEvent::odometer);
+    std::size_t size = 0;
+    for (const PlannedRecord& planned : plan.records)
+        if (!planned.repeated) size += historyLineOf(data.state(), plan, planned, service, reading).size();
     std::string lines;
-    lines.reserve(static_cast<std::size_t>(plan.newRecords()) * 110);
-    for (const PlannedRecord& planned : plan.records) {
-        if (planned.repeated) continue;
-        HistoryRecord record = planned.item != 0 ? service : reading;
-        record.mileage = std::to_string(planned.mileage);
-        record.date = dateOfKey(planned.date).text();
-        if (planned.place >= 0) record.place = plan.places.at(static_cast<std::size_t>(planned.place));
-        if (planned.item != 0) {
-            const MaintenanceItem& item = state.item(planned.item);
-            record.item = std::to_string(planned.item);
-            record.partName = cp437ToUtf8(trimRight(item.partName));
-            if (planned.place < 0) record.place = "imported";
-            record.cost = csvCost(planned.hasCost ? Money::fromUnits(planned.costUnits) : item.cost);
-        }
-        lines += historyLine(record);
-    }
+    lines.reserve(size);
+    for (const PlannedRecord& planned : plan.records)
+        if (!planned.repeated) lines += historyLineOf(data.state(), plan, planned, service, reading);
     return lines;
 }
 
@@ -194,8 +207,9 @@ int runImport(CommandData& data, const CommandArguments& arguments) {
 
     const std::vector<ItemRule> rules = rulesOf(data, options);
     ImportPlan plan = readExport(data, options, rules);
+    const HistoryKeys history = historyKeys(data, carFileUtf8);
     try {
-        completePlan(plan, historyKeys(data, carFileUtf8), data.state(), carFileUtf8, carName);
+        completePlan(plan, history.keys, data.state(), carFileUtf8, carName);
     } catch (const ImportRefused& refused) {
         throw ValueRefused{options.file + ": " + refused.message};
     }
@@ -203,7 +217,13 @@ int runImport(CommandData& data, const CommandArguments& arguments) {
     if (options.apply) {
         // The history first: a kill before the car file is saved leaves
         // records that a second run finds there, and that run saves it.
-        appendHistoryLines(data.program().files, historyLines(data, plan));
+        HostFiles& files = data.program().files;
+        // A new history gets its header first, so that the records' one
+        // write needs no copy of them joined to it.
+        if (!history.exists && plan.newRecords() > 0)
+            if (const int error = files.appendRecords(historyFileIn(files), std::string(historyHeader) + "\r\n", ""))
+                throw HistoryError(historyFileIn(files), errorMessage(errorNumberForErrno(error, FileAction::writing)));
+        appendHistoryLines(files, historyLines(data, plan));
         updateCarFile(data, plan);
         text += "Written: " + std::to_string(plan.newRecords()) + " records to " + historyFileIn(data.program().files) +
                 ", " + std::to_string(plan.carUpdates.size()) + " items of " + carFileUtf8 + ".\n";
