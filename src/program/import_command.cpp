@@ -76,7 +76,7 @@ ImportOptions optionsOf(const CommandArguments& arguments) {
 
 // The file's blocks to consume until it says stop; what stops the reading is
 // kept and raised once the file is closed.
-void readUserFile(CommandData& data, const ImportOptions& options, const std::string& name,
+void readUserFile(CommandData& data, const std::string& name,
                   const std::function<void(std::string_view)>& consume) {
     std::optional<std::string> trouble;
     const int error = data.program().files.readBlocks(data.location().userPath(name), [&](std::string_view block) {
@@ -90,7 +90,6 @@ void readUserFile(CommandData& data, const ImportOptions& options, const std::st
         }
         return false;
     });
-    (void)options;
     if (trouble) throw ValueRefused{name + ": " + *trouble};
     if (error != 0) refuseFile(name, error);
 }
@@ -99,7 +98,7 @@ std::vector<ItemRule> rulesOf(CommandData& data, const ImportOptions& options) {
     std::vector<ItemRule> rules;
     if (options.map) {
         std::string bytes;
-        readUserFile(data, options, *options.map, [&](std::string_view block) {
+        readUserFile(data, *options.map, [&](std::string_view block) {
             if (bytes.size() + block.size() > longestMap) throw ExportTrouble{"longer than a map of rules can be"};
             bytes += block;
         });
@@ -116,7 +115,7 @@ std::vector<ItemRule> rulesOf(CommandData& data, const ImportOptions& options) {
 ImportPlan readExport(CommandData& data, const ImportOptions& options, const std::vector<ItemRule>& rules) {
     ImportPlanner planner(rules, options.factor);
     ExportReader reader(options.format, options.order, [&](ExportRow& row) { planner.take(row); });
-    readUserFile(data, options, options.file, [&](std::string_view block) { reader.feed(block); });
+    readUserFile(data, options.file, [&](std::string_view block) { reader.feed(block); });
     try {
         reader.finish();
     } catch (const ExportTrouble& trouble) {
