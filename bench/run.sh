@@ -320,6 +320,43 @@ done >"$work/version.us"
 (cd "$history" && head -c 1000000 HISTORY.CSV >small.csv && mkdir -p small && cp KELVORAN.CFG ./*.90 small/ &&
     mv small.csv small/HISTORY.CSV && cd small && "$append" 21) >"$work/append-small.out"
 
+# An import of a LubeLogger export of 100,000 services into one car: planned,
+# applied, and applied again (every row then in the history already), each
+# timed with its peak memory.
+importing=$work/import
+one_car "$importing"
+python3 - "$work/import.csv" <<'PY'
+import random, sys
+random.seed(7)
+services = ["Oil Change", "Tire Rotation", "Brake fluid flush", "Engine air filter", "Transmission fluid change",
+            "Coolant flush", "Spark plugs", "Fuel filter"]
+rows, odometer = ["Date,Description,Cost,Notes,Odometer,Tags"], 1000
+for r in range(100000):
+    odometer += random.randint(5, 60)
+    rows.append(f'{r // 334 % 12 + 1}/{r % 28 + 1}/{1990 + r // 4000},{services[r % 8]},"${random.randint(10, 1500)}.{r % 100:02d}",'
+                f'"Shop {r % 50}, visit {r}",{odometer},maintenance')
+open(sys.argv[1], "w").write("\r\n".join(rows) + "\r\n")
+PY
+# Microseconds and the peak resident kilobytes of one run of the command (the
+# memory by GNU time, whose own few pages are all it adds; none without it).
+gnu_time=$(type -P time || true)
+timed() {
+    local start kb=""
+    start=$(date +%s%N)
+    if [ -n "$gnu_time" ]; then
+        kb=$("$gnu_time" -f %M "$@" 2>&1 >/dev/null | tail -n 1)
+    else
+        "$@" >/dev/null
+    fi
+    echo "us=$((($(date +%s%N) - start) / 1000)) maxrss_kb=$kb"
+}
+for run in plan apply again; do
+    option=$([ "$run" = plan ] || echo --apply)
+    (cd "$importing" && timed "$program" import --car 1 --date-order mdy $option "$work/import.csv") >"$work/import-$run.out" ||
+        echo "the import ($run) failed" >&2
+done
+import_kb=$(($(stat -c %s "$work/import.csv") / 1024))
+
 # --- the table ----------------------------------------------------------------
 
 # Values of field $3 on the lines of file $1 that start with "$2 " (a key's
@@ -487,3 +524,11 @@ row "  an append, the whole call / its sync" \
     "$(ms "$(values "$work/append-small.out" append whole_us | head -n 1)") (a history of 1 MB)" "-" "within 5 ms + the sync" "-"
 row "  peak memory of the screen program" "$(mb "$(values "$work/history.out" "end escape" maxrss_kb)")" \
     "$(mb "$k_peak") (no history)" "-" "under 10 MB" "$(met "$(values "$work/history.out" "end escape" maxrss_kb)" 10240 'a < b')"
+# The import.
+imported() { sed -n "s/.*$2=\([0-9]*\).*/\1/p" "$work/import-$1.out"; }
+row "Import of 100,000 rows: planned / applied" "$(ms "$(imported plan us)") / $(ms "$(imported apply us)")" \
+    "$(ms "$(imported again us)") (applied again, adding nothing)" "-" "within 2 s each" \
+    "$(met "$(imported plan us)" "$(imported apply us)" 'a <= 2e6 && b <= 2e6')"
+row "  its peak memory, planned / applied" "$(mb "$(imported plan maxrss_kb)") / $(mb "$(imported apply maxrss_kb)")" \
+    "$(mb "$import_kb") (the file)" "$(ratio "$(imported apply maxrss_kb)" "$import_kb")" "within 3 x the file" \
+    "$(met "$(imported apply maxrss_kb)" "$import_kb" 'a <= 3 * b')"

@@ -198,7 +198,13 @@ std::string historyFileIn(HostFiles& files) {
 std::string historyLine(const HistoryRecord& record) { return csvRecord(record.fields()); }
 
 void appendHistory(HostFiles& files, const std::vector<HistoryRecord>& records) {
-    if (records.empty()) return;
+    std::string bytes;
+    for (const HistoryRecord& record : records) bytes += historyLine(record);
+    appendHistoryLines(files, bytes);
+}
+
+void appendHistoryLines(HostFiles& files, std::string_view bytes) {
+    if (bytes.empty()) return;
     const std::string name = historyFileIn(files);
     // Only the first line is looked at: the cost of an append does not grow with the file.
     HistoryStart start;
@@ -209,8 +215,6 @@ void appendHistory(HostFiles& files, const std::vector<HistoryRecord>& records) 
     if (readError != 0 && readError != ENOENT) raiseHistoryError(name, readError, FileAction::reading);
     start.finish();
     if (!start.isHistory()) raiseNotHistory(name);
-    std::string bytes;
-    for (const HistoryRecord& record : records) bytes += historyLine(record);
     const std::string header = std::string(historyHeader) + "\r\n";
     if (const int error = files.appendRecords(name, header, bytes)) raiseHistoryError(name, error, FileAction::writing);
 }

@@ -78,6 +78,9 @@ std::string historyFileIn(HostFiles& files);
 // can be sent again whole: HistoryError. A file that is not a history (as
 // readHistory decides) is left as it is: HistoryError, as for a failed write.
 void appendHistory(HostFiles& files, const std::vector<HistoryRecord>& records);
+// The same for records already made lines (historyLine's, one after another):
+// a great many of them without a record each held in memory.
+void appendHistoryLines(HostFiles& files, std::string_view lines);
 
 // Each record of the history in file order, with its line (without the line
 // end). Lines with the wrong number of fields, or cut short (a quote left

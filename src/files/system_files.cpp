@@ -285,9 +285,14 @@ int SystemFiles::appendRecords(const std::string& name, std::string_view firstLi
     } else if (last != '\n') {
         bytes = last == '\r' ? "\n" : "\r\n";
     }
-    bytes += records;
     if (error == 0) {
-        error = write(fd, bytes);
+        // Joined only where something goes before them: a great many records are not copied.
+        if (bytes.empty()) {
+            error = write(fd, records);
+        } else {
+            bytes += records;
+            error = write(fd, bytes);
+        }
         if (error == 0 && ::fsync(fd) != 0) error = errno;
         // What a failed write left (records before the cut, whole or not)
         // goes, so that sending them again puts each in once.

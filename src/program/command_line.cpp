@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "program/command.hpp"
@@ -19,6 +20,7 @@
 #include "program/history_command.hpp"
 #include "program/interval_command.hpp"
 #include "program/odometer_command.hpp"
+#include "program/import_command.hpp"
 #include "program/report_command.hpp"
 
 #ifndef KELVORAN_VERSION
@@ -33,8 +35,8 @@ namespace kelvoran {
 namespace {
 
 // Every command, in the order of the help; a new one is a line here.
-const Command* const commands[] = {&reportCommand,   &exportCommand,   &historyCommand,
-                                   &dueCommand,      &odometerCommand, &intervalCommand};
+const Command* const commands[] = {&reportCommand,   &exportCommand,   &historyCommand, &dueCommand,
+                                   &odometerCommand, &intervalCommand, &importCommand};
 
 // --- Help ---------------------------------------------------------------------
 
@@ -122,8 +124,8 @@ std::string programHelp() {
         "Usage: kelvoran [OPTION]...\n"
         "  or:  kelvoran [OPTION]... COMMAND [OPTION]... [OPERAND]\n"
         "Keeps the routine-maintenance schedule of up to ten cars, on the terminal.\n"
-        "The commands read the same data without a terminal; odometer, interval and\n"
-        "history --void write to it, the others change no file.\n"
+        "The commands read the same data without a terminal; odometer, interval,\n"
+        "history --void and import --apply write to it, the others change no file.\n"
         "On every screen, and while typing, Ctrl+L draws the whole screen again.\n"
         "\n"
         "Options of the program and of every command:\n";
@@ -147,6 +149,7 @@ std::string programHelp() {
         "         for due: an item is overdue, and nothing else\n"
         "  2      wrong arguments, or a data directory that cannot be entered\n"
         "         (for due: also every trouble that gives 1 above)\n"
+        "         (for import: also an export or a map that cannot be read)\n"
         "  255    an error ended the screen program (its message stays in the terminal)\n"
         "  128+N  ended by signal N (130 INT, 143 TERM, 129 HUP, 131 QUIT, 141 PIPE)\n"
         "\n"
@@ -297,8 +300,10 @@ CommandLineOutcome runArguments(const std::vector<std::string>& arguments) {
     if (command != nullptr) checkOperands(*command, commandArguments);
     DataLocation data;
     if (const std::optional<GivenDirectory> given = givenDataDirectory(common)) {
+        std::error_code unknown;
+        const std::string start = std::filesystem::current_path(unknown).string();
         if (!enterDataDirectory(*given)) return {2, {}};
-        data = DataLocation(given->path);
+        data = DataLocation(given->path, start);
     }
     if (command == nullptr) return {std::nullopt, data};
     return {runCommand(data, command->troubleStatus,

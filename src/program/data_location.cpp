@@ -19,4 +19,9 @@ std::string DataLocation::fileName(std::string_view name) const {
     return *given_ + (given_->empty() || given_->back() == '/' ? "" : "/") + shown;
 }
 
+std::string DataLocation::userPath(const std::string& path) const {
+    if (start_.empty() || path.starts_with('/')) return path;
+    return start_ + (start_.ends_with('/') ? "" : "/") + path;
+}
+
 }  // namespace kelvoran

@@ -10,6 +10,7 @@
 # file lacks, that every car the directory lists still has its file, and that
 # the next start removes the temporary files and runs normally. A kill point
 # counts only when the trace shows the program ended by the injected SIGKILL.
+# Then the same for `kelvoran import --apply` (see its part below).
 # Ends with the count of kill points reached and of those that left bad data.
 # Usage: kill_points.sh <kelvoran>
 set -u
@@ -240,6 +241,55 @@ for scenario in first_run save_on_f7 add_second delete_second delete_with_interv
             bad=$((bad + 1))
         fi
     done
+done
+
+# kelvoran import --apply, killed at each of its writes: the history takes the
+# records in one append before the car file is saved, so a kill leaves every
+# data file old or new and the history with none of the records or all of
+# them; a second run then completes the import (it adds no record twice and
+# saves the car file) and leaves no temporary file.
+printf '%s\r\n' "Date,Description,Cost,Notes,Odometer,Tags" "1/6/2025,Oil Change,\$48.99,\"Mobil 1, filter\",38412,," \
+    "3/22/2025,Tire Rotation,\$25.00,,41120,," "6/15/2025,Oil Change,\$52.49,,43980,," >"$work/export.csv"
+# The subshell's own word on a killed command goes.
+import_apply() { (cd "$work/data" && "$@" import --car 1 --date-order mdy --apply "$work/export.csv" >/dev/null 2>"$work/import.err") 2>/dev/null; }
+scenario=import_apply
+lay_out import; old=$(snapshot "$work/data"); old_history=$(history_records)
+import_apply "$program" || fail "import --apply: $(cat "$work/import.err")"
+new=$(snapshot "$work/data"); whole_history=$(history_records)
+[ "$old" != "$new" ] && [ "$old_history" != "$whole_history" ] || fail "import --apply changes no file"
+for kill in fsync:1 fsync:2 fsync:3 rename:1 write@HISTORY.CSV:1 pread64@HISTORY.CSV:1 fsync@HISTORY.CSV:1; do
+    lay_out import
+    call=${kill%%:*} only=""
+    case $call in *@*) only="-P $work/data/${call#*@}"; call=${call%%@*} ;; esac
+    # shellcheck disable=SC2086
+    import_apply strace -f -o "$work/trace" $only -e trace="$call" -e inject="$call":signal=SIGKILL:when="${kill#*:}" "$program"
+    status=$?
+    if [ "$status" != 137 ] || ! grep -q '+++ killed by SIGKILL +++' "$work/trace" 2>/dev/null; then
+        echo "(not reached: import --apply, kill at $kill)"
+        continue
+    fi
+    kills=$((kills + 1))
+    ok=1
+    for f in "$work/data"/*; do
+        [ -f "$f" ] || continue
+        name=$(basename "$f")
+        [ "$name" = HISTORY.CSV ] && continue
+        grep -qxF "$name $(md5sum <"$f" | cut -c1-32)" <<<"$old"$'\n'"$new" || { ok=0; fail "import, kill at $kill: $name is neither old nor new"; }
+    done
+    got=$(history_records) || { ok=0; fail "import, kill at $kill: the history does not read"; }
+    [ "$got" = "$old_history" ] || [ "$got" = "$whole_history" ] ||
+        { ok=0; fail "import, kill at $kill: the history holds part of the import: $got"; }
+    listed_cars_load || ok=0
+    import_apply "$program" || { ok=0; fail "import, kill at $kill: the second run fails: $(cat "$work/import.err")"; }
+    [ "$(history_records)" = "$whole_history" ] || { ok=0; fail "import, kill at $kill: after a second run the history is not the whole run's"; }
+    [ "$(snapshot "$work/data")" = "$new" ] || { ok=0; fail "import, kill at $kill: after a second run the files are not the whole run's"; }
+    left=$(cd "$work/data" && ls -A | grep -c '^\.kelvoran-')
+    [ "$left" = 0 ] || { ok=0; fail "import, kill at $kill: $left temporary file(s) left after the second run"; }
+    if [ $ok = 1 ]; then
+        pass "import --apply, kill at $kill: every file old or new, the history without the import or with all of it, a second run completes it"
+    else
+        bad=$((bad + 1))
+    fi
 done
 
 [ "$kills" -ge 10 ] || fail "only $kills kill points reached"
