@@ -46,10 +46,10 @@ void showStatusScreen(ProgramContext& program, const ScheduleDates& dates) {
     writeHeadings(screen);
     for (int number = 1; number <= itemCount; ++number)
         drawScheduleRow(screen, program.state, number, tableBackground, dates.item(number));
-    // Below the table, blank otherwise: the due dates by months cannot be shown.
+    // Below the table, blank otherwise: why no due date by months is shown.
     if (dates.trouble) {
         useColours(screen, colours::page);
-        writeCentred(screen, troubleRow, cutTo(utf8ToCp437(*dates.trouble) + "; no due dates by months", Screen::columns));
+        writeCentred(screen, troubleRow, cutTo(utf8ToCp437(*dates.trouble), Screen::columns));
     }
 }
 

@@ -65,7 +65,7 @@ struct DueDatesView {
     TimeIntervals intervals;
     std::vector<IntervalRow> rowsAsRead;  // a save is needed once they differ
     bool intervalsReadable = true;        // else the months cannot be changed
-    std::optional<std::string> trouble;   // what cannot be read, for row 3
+    std::optional<std::string> trouble;   // why, for row 3
     CarReadings readings;
     std::optional<std::string> historyTrouble;
     CarDueDates dates;
@@ -86,7 +86,7 @@ DueDatesView loadView(ProgramContext& program) {
     } catch (const IntervalsError& error) {
         tellIntervalsTrouble(program, error);
         view.intervalsReadable = false;
-        view.trouble = utf8ToCp437(error.what()) + "; the months cannot be changed";
+        view.trouble = utf8ToCp437(error.what());
     }
     view.rowsAsRead = view.intervals.rows();
     try {
@@ -117,10 +117,11 @@ void drawHeadings(Screen& screen) {
     drawHeadingBands(screen, bandFirst, bandLast, upper, lower);
 }
 
-// 79 characters from column 1, as the other key lines.
-void drawKeys(Screen& screen) {
-    const std::string line = blanks(9) + character(24) + "=Up  " + character(25) +
-                             "=Down  {ENTER}=Change Months  {ESC}=Back";
+// 79 characters from column 1, as the other key lines. Without Enter where
+// INTERVALS.CSV cannot be read: the months cannot be changed.
+void drawKeys(Screen& screen, bool changeable) {
+    const std::string line = blanks(9) + character(24) + "=Up  " + character(25) + "=Down  " +
+                             (changeable ? "{ENTER}=Change Months  " : "") + "{ESC}=Back";
     drawKeyLine(screen, 24, 1, fittedTo(line, Screen::columns - 1));
     useColours(screen, colours::page);
 }
@@ -220,7 +221,7 @@ void drawScreen(ProgramContext& program, const DueDatesView& view) {
     if (view.trouble) writeCentred(screen, troubleRow, cutTo(*view.trouble, Screen::columns));
     drawHeadings(screen);
     for (int number = 1; number <= itemCount; ++number) drawRow(screen, program.state, view, number, false);
-    drawKeys(screen);
+    drawKeys(screen, view.intervalsReadable);
 }
 
 // Blank or a whole number of 0 to 120; 0 and blank clear the months.
