@@ -29,14 +29,13 @@ constexpr int bandFirst = 1, bandLast = 79;
 constexpr int markColumn = 1;
 namespace column {
 constexpr TableCell part{2, 22};
-constexpr TableCell months{25, 6};
 constexpr TableCell last{32, 10};
 constexpr TableCell source{43, 8};
 constexpr TableCell due{52, 10};
 constexpr TableCell estimated{63, 10};
 constexpr TableCell first{74, 6};
 }  // namespace column
-// The months right-aligned under their heading, and edited there.
+// The months right-aligned under their heading (columns 25 to 30), and edited there.
 constexpr int monthsField = 26, monthsWidth = 3;
 constexpr int basisRow = 2, troubleRow = 3, noteRow = 23, hintRow = 25;
 constexpr long soonDays = 30;  // today and the 30th day after it included

@@ -121,7 +121,7 @@ TEST_F(DueDatesScreen, NotesOfTheHighlightedItem) {
 }
 
 // Item 1 to 24 months, item 2 refused 121 and then given 3, item 6 cleared
-// with a blank field, item 5 given 0 (it had none).
+// with 0, item 5 given a blank field (it had none).
 void editSome(MemoryBackend& backend) {
     backend.press(keys::f4);
     backend.press(keys::enter);
@@ -135,9 +135,9 @@ void editSome(MemoryBackend& backend) {
     backend.type("3");
     backend.press(keys::enter);
     for (int i = 0; i < 4; ++i) backend.press(keys::down);
-    for (const std::string& key : {keys::enter, keys::ctrlY, keys::enter, keys::up, keys::enter}) backend.press(key);
-    backend.type("0");
     backend.press(keys::enter);
+    backend.type("0");
+    for (const std::string& key : {keys::enter, keys::up, keys::enter, keys::ctrlY, keys::enter}) backend.press(key);
 }
 
 TEST_F(DueDatesScreen, MonthsEditedInPlace) {
