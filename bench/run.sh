@@ -310,6 +310,30 @@ for _ in $(seq 11); do
     (cd "$history" && "$program" due --days 30 >/dev/null) || true
     echo $((($(date +%s%N) - start) / 1000))
 done >"$work/due-days.us"
+# F4 over the same history and intervals: drawn with the car file's dates (the
+# lines of the rate's years read), then with none that reads (the whole
+# history read for every item's last service).
+F4='\eOS'
+due_dates_session() {
+    (cd "$history" && "$pty" "${terminal[@]}" -- "$program" <<END
+expect <<< Press any key to continue >>>
+key load-directory x
+expect CAR0
+key load-car \r
+expect Last known Mileage
+type 999000\r
+expect {F1}=HELP
+$(for _ in $(seq 9); do printf 'key due-f4 %s\nexpect {ENTER}=Change Months\nkey due-move %s\nkey due-back \\e\nexpect {F1}=HELP\n' "$F4" "$DOWN"; done)
+end escape \e
+END
+    ) >"$1" 2>"$work/due-dates.err" || { echo "the due-dates session failed:"; cat "$work/due-dates.err"; }
+}
+echo "F4 over a history of 100,000 records..." >&2
+due_dates_session "$work/due-dates.out"
+cp "$history/CAR0MOD0.90" "$work/CAR0MOD0.90"
+sed -i 's/^01-02-1990\r$/spring\r/' "$history/CAR0MOD0.90"
+due_dates_session "$work/due-dates-unread.out"
+mv "$work/CAR0MOD0.90" "$history/CAR0MOD0.90"
 rm "$history/INTERVALS.CSV"
 for _ in $(seq 11); do
     start=$(date +%s%N)
@@ -513,6 +537,12 @@ row "History of 100,000 records: F2 drawn, median" "$(ms "$(keyed "$work/history
     "$(ms "$(keyed "$work/history.out" f5-move latency_us | median)") (a highlight move)" "-" "within 50 ms" \
     "$(met "$(keyed "$work/history.out" history-f2 latency_us | median)" 50000 'a <= b')"
 row "  a page down in it" "$(ms "$(keyed "$work/history.out" history-page latency_us | median)")" "-" "-" "-" "-"
+row "History of 100,000 records: F4 drawn, median" "$(ms "$(keyed "$work/due-dates.out" due-f4 latency_us | median)")" \
+    "$(ms "$(keyed "$work/due-dates.out" due-move latency_us | median)") (a highlight move)" "-" "within 20 ms" \
+    "$(met "$(keyed "$work/due-dates.out" due-f4 latency_us | median)" 20000 'a <= b')"
+row "  F4, no date in the car file that reads" "$(ms "$(keyed "$work/due-dates-unread.out" due-f4 latency_us | median)")" \
+    "-" "-" "within 20 ms" \
+    "$(met "$(keyed "$work/due-dates-unread.out" due-f4 latency_us | median)" 20000 'a <= b')"
 row "  kelvoran due, ten cars, median" "$(ms "$(median <"$work/due.us")")" \
     "$(ms "$(median <"$work/version.us")") (kelvoran --version)" "-" "within 50 ms" \
     "$(met "$(median <"$work/due.us")" 50000 'a <= b')"

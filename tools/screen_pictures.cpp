@@ -68,6 +68,7 @@ std::string svgOf(const ScreenImage& image) {
 struct Scene {
     const char* file;
     std::function<void(MemoryBackend&)> keys;  // from the welcome screen on
+    std::function<void()> more = {};           // files beside the typical run's
 };
 
 // The typical run: a car serviced at 900 miles, now at 8400.
@@ -76,6 +77,23 @@ void layOut() {
     std::string ford = kelvoran::testing::carFileBytes(900);
     kelvoran::testing::writeFile("FORDTAUR.90", ford);
     kelvoran::testing::writeFile("HONDCIVI.88", kelvoran::testing::carFileBytes(12000));
+}
+
+// The Ford with time intervals: its brake fluid changed on 09-01-1989 every
+// 6 months, due on 03-01-1990 and so past on the backend's 03-05-1990; its
+// coolant changed on 06-15-1989 every 24 months; its oil every 6 months.
+void layOutIntervals() {
+    std::vector<std::string> lines = kelvoran::testing::linesOf(kelvoran::testing::carFileBytes(900));
+    lines.at(6 * 13 + 2) = "09-01-1989";
+    lines.at(6 * 10 + 2) = "06-15-1989";
+    lines.at(6 * 5 + 2) = "11-20-1989";
+    std::string ford;
+    for (const std::string& line : lines) ford += line + "\r\n";
+    kelvoran::testing::writeFile("FORDTAUR.90", ford);
+    kelvoran::testing::writeFile("INTERVALS.CSV", "Car file,Item,Part name,Months\r\n"
+                                                  "FORDTAUR.90,6,Engine Oil/Filter,6\r\n"
+                                                  "FORDTAUR.90,11,Engine Coolant change,24\r\n"
+                                                  "FORDTAUR.90,14,Brake fluid,6\r\n");
 }
 
 void typeLine(MemoryBackend& backend, const std::string& text) {
@@ -94,6 +112,17 @@ const std::vector<Scene> scenes = {
          b.press(keys::f5);
          for (int i = 1; i < 6; ++i) b.press(keys::down);
      }},
+    {"status-due-dates.svg", [](MemoryBackend& b) { b.press(" "); b.press(keys::enter); typeLine(b, "1500"); },
+     layOutIntervals},
+    {"due-dates.svg",
+     [](MemoryBackend& b) {
+         b.press(" ");
+         b.press(keys::enter);
+         typeLine(b, "1500");
+         b.press(keys::f4);
+         for (int i = 1; i < 14; ++i) b.press(keys::down);
+     },
+     layOutIntervals},
     {"report.svg",
      [](MemoryBackend& b) {
          b.press(" ");
@@ -117,6 +146,7 @@ int main(int argc, char** argv) {
     for (const Scene& scene : scenes) {
         kelvoran::testing::DataDirectory directory;
         layOut();
+        if (scene.more) scene.more();
         MemoryBackend backend;
         backend.keysAfterRender = true;
         Console console(backend);

@@ -27,6 +27,13 @@ inline constexpr int tableText = palette::brightWhite;
 inline constexpr int overdueName = palette::yellow;  // an item past its interval
 inline constexpr int overdueNameHighlighted = palette::yellow + palette::blink;
 inline constexpr int overdueMiles = palette::lightRed;  // negative miles to go
+// Left of the name, where a car has time intervals: the item's due date by
+// months, and in the colour of negative miles once it has passed.
+inline constexpr int dueDate = palette::brightWhite;
+inline constexpr int overdueDate = palette::lightRed;
+// The due-dates screen (F4): a date within the next 30 days. Not a bright
+// hue, so that without colours it reads apart from the overdue marks too.
+inline constexpr int dueSoon = palette::brown;
 
 // Looks of one screen each. A background of 15 shows as white (7).
 inline constexpr Colours helpPage{palette::brightWhite, palette::white};

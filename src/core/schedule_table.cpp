@@ -5,6 +5,7 @@
 
 #include "core/colour_roles.hpp"
 #include "core/screen_text.hpp"
+#include "text/date.hpp"
 #include "text/numbers.hpp"
 #include "text/text_ops.hpp"
 
@@ -22,17 +23,26 @@ void writeTableCell(Screen& screen, int row, TableCell cell, const std::string& 
     writeGlyphs(screen, blanks(std::max(0, cell.room - static_cast<int>(text.size()))));
 }
 
-int nameColour(const MaintenanceItem& item, int background) {
-    if (!isOverdue(item)) return colours::tableText;
+int nameColour(const MaintenanceItem& item, const ItemDueDates* dates, int background) {
+    if (!isOverdue(item) && !(dates && dates->overdueByDate)) return colours::tableText;
     return background == tableBackground ? colours::overdueName : colours::overdueNameHighlighted;
+}
+
+void drawDueByDate(Screen& screen, int row, const ItemDueDates& dates) {
+    const TableCell cell = scheduleColumn::dueByDate;
+    screen.setColours(dates.overdueByDate ? colours::overdueDate : colours::dueDate, tableBackground);
+    const std::string text = dates.dueDate ? dateText(*dates.dueDate) : "unknown";
+    writeCell(screen, row, cell.column, fittedTo(text, cell.room), cell.room);
 }
 
 }  // namespace
 
-void drawScheduleRow(Screen& screen, const ProgramState& state, int number, int background) {
+void drawScheduleRow(Screen& screen, const ProgramState& state, int number, int background,
+                     const ItemDueDates* dates) {
     const MaintenanceItem& item = state.item(number);
     const int row = rowOfItem(number);
-    screen.setColours(nameColour(item, background), background);
+    if (dates && dates->months > 0) drawDueByDate(screen, row, *dates);
+    screen.setColours(nameColour(item, dates, background), background);
     writeTableCell(screen, row, scheduleColumn::part, cutTo(item.partName, scheduleColumn::part.room), background);
     writeTableCell(screen, row, scheduleColumn::lastMileage, numericPicture("#######", std::int64_t{item.lastMileage}),
                    background);

@@ -4,6 +4,7 @@
 
 #include "console/screen.hpp"
 #include "core/colour_roles.hpp"
+#include "core/due_dates.hpp"
 #include "core/program_state.hpp"
 
 namespace kelvoran {
@@ -21,6 +22,9 @@ inline constexpr TableCell lastMileage{35, 9};
 inline constexpr TableCell next{44, 9};
 inline constexpr TableCell toGo{53, 10};
 inline constexpr TableCell date{63, 18};  // to the right edge
+// Left of the name, blank on every car without a time interval: the due
+// date by months (mm-dd-yyyy), column 11 kept blank before the name.
+inline constexpr TableCell dueByDate{1, 10};
 }  // namespace scheduleColumn
 
 inline constexpr int firstItemRow = 6;
@@ -28,8 +32,12 @@ inline constexpr int tableBackground = colours::page.background;
 constexpr int rowOfItem(int number) { return number + firstItemRow - 1; }
 
 // Item number's row from the name to the date on the background, without a
-// line end. The name is yellow when the item is overdue, blinking on any
-// background but the table's black; negative miles to go are red.
-void drawScheduleRow(Screen& screen, const ProgramState& state, int number, int background);
+// line end. The name is yellow when the item is overdue, by miles or by date,
+// blinking on any background but the table's black; negative miles to go are
+// red. dates: the item's due dates where its car has a time interval, else
+// nullptr; an item with months then shows its due date left of its name on
+// the table's black, red once past, or "unknown" without a last service date.
+void drawScheduleRow(Screen& screen, const ProgramState& state, int number, int background,
+                     const ItemDueDates* dates = nullptr);
 
 }  // namespace kelvoran

@@ -2,6 +2,7 @@
 // miles-to-go figures.
 #include <string>
 
+#include "text/cp437.hpp"
 #include "text/numbers.hpp"
 #include "core/status_screen.hpp"
 #include "core/colour_roles.hpp"
@@ -26,9 +27,13 @@ void writeHeadings(Screen& screen) {
     drawHeadingBands(screen, 12, 72, upper, lower);
 }
 
+constexpr int troubleRow = 23;
+
 }  // namespace
 
-void showStatusScreen(ProgramContext& program) {
+void showStatusScreen(ProgramContext& program) { showStatusScreen(program, loadScheduleDates(program)); }
+
+void showStatusScreen(ProgramContext& program, const ScheduleDates& dates) {
     Screen& screen = program.screen;
     const CurrentCar& car = program.state.car;
     useColours(screen, colours::page);
@@ -39,7 +44,13 @@ void showStatusScreen(ProgramContext& program) {
                      "  Last Mileage:" + numberText(std::int64_t{car.lastKnownMileage}) +
                      "  Miles Traveled:" + numberText(milesSince(car.currentMileage, car.lastKnownMileage)));
     writeHeadings(screen);
-    for (int number = 1; number <= itemCount; ++number) drawScheduleRow(screen, program.state, number, tableBackground);
+    for (int number = 1; number <= itemCount; ++number)
+        drawScheduleRow(screen, program.state, number, tableBackground, dates.item(number));
+    // Below the table, blank otherwise: why no due date by months is shown.
+    if (dates.trouble) {
+        useColours(screen, colours::page);
+        writeCentred(screen, troubleRow, cutTo(utf8ToCp437(*dates.trouble), Screen::columns));
+    }
 }
 
 }  // namespace kelvoran

@@ -2,9 +2,13 @@
 #pragma once
 
 #include "core/program_context.hpp"
+#include "core/schedule_dates.hpp"
 
 namespace kelvoran {
 
+// With the due dates by months read now (INTERVALS.CSV, and the history where
+// needed), or as a screen that keeps them already read them.
 void showStatusScreen(ProgramContext& program);
+void showStatusScreen(ProgramContext& program, const ScheduleDates& dates);
 
 }  // namespace kelvoran

@@ -10,6 +10,7 @@
 #include "console/keys.hpp"
 #include "core/car_identity.hpp"
 #include "core/history_recording.hpp"
+#include "core/schedule_dates.hpp"
 #include "core/schedule_table.hpp"
 #include "core/screen_text.hpp"
 #include "core/status_screen.hpp"
@@ -69,8 +70,8 @@ private:
 };
 
 // The status screen's row on background b, with a line end.
-void drawRow(ProgramContext& program, int number, int background) {
-    drawScheduleRow(program.screen, program.state, number, background);
+void drawRow(ProgramContext& program, const ScheduleDates& dates, int number, int background) {
+    drawScheduleRow(program.screen, program.state, number, background, dates.item(number));
     program.screen.endLine();
 }
 
@@ -155,17 +156,19 @@ void updateForm(ProgramContext& program, int number) {
 void updateSelection(ProgramContext& program) {
     Selection selection;
     HintRow hint(program.screen);
+    // Read again only where the status screen is drawn again.
+    ScheduleDates dates = loadScheduleDates(program);
     for (;;) {
         drawKeyLine(program.screen, 24, 1, selectionKeys);
         hint.draw();
-        drawRow(program, selection.previousItem, normalBackground);
-        drawRow(program, selection.item, highlightBackground);
+        drawRow(program, dates, selection.previousItem, normalBackground);
+        drawRow(program, dates, selection.item, highlightBackground);
         const std::string key = program.console.waitKey();
         selection.previousItem = selection.item;
         if (keys::isExtended(key)) move(selection, keys::scanCodeOf(key));
         if (key == keys::escape) {
             hint.restore();
-            drawRow(program, selection.item, normalBackground);
+            drawRow(program, dates, selection.item, normalBackground);
             return;
         }
         if (keys::isExtended(key) && keys::scanCodeOf(key) == scan::f2) {
@@ -173,14 +176,15 @@ void updateSelection(ProgramContext& program) {
             const Cell keyLineEnd = program.screen.cell(24, Screen::columns);
             hint.blank();
             showItemHistory(program, selection.item, historyCarFile(program.state.car));
-            showStatusScreen(program);
+            showStatusScreen(program, dates);
             putBack(program.screen, 24, Screen::columns, keyLineEnd);
         }
         if (key == keys::enter) {
             // F2 does nothing on the form: its hint goes while the form is up.
             hint.restore();
             updateForm(program, selection.item);
-            showStatusScreen(program);
+            dates = loadScheduleDates(program);
+            showStatusScreen(program, dates);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "directory/car_file.hpp"
 #include "directory/directory_screen.hpp"
 #include "editing/configuration_editor.hpp"
+#include "editing/due_dates_screen.hpp"
 #include "editing/maintenance_update.hpp"
 #include "reports/print_menu.hpp"
 
@@ -42,6 +43,9 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
     case scan::f3:
         if (configurationEditor(program)) saveRecordedWork(program);
         showStatusScreen(program);
+        break;
+    case scan::f4:
+        dueDatesScreen(program);
         break;
     case scan::f5:
         updateSelection(program);

@@ -1,9 +1,12 @@
-// The overdue report: the items past due at the current mileage with their
-// costs and total, or the line that all maintenance is up to date.
+// The overdue report: the items past due at the current mileage, or by date
+// where the car has time intervals, with their costs and total, or the line
+// that all maintenance is up to date.
 #include "reports/overdue_report.hpp"
 
+#include "core/schedule_dates.hpp"
 #include "reports/money_text.hpp"
 #include "reports/report_frame.hpp"
+#include "text/cp437.hpp"
 #include "text/date.hpp"
 #include "text/text_ops.hpp"
 
@@ -13,7 +16,19 @@ namespace {
 
 constexpr int placeWidth = 16;
 
-void writeItem(ReportFrame& frame, const MaintenanceItem& item, std::int64_t toGo) {
+// The line under the item, empty unless it is due by date: then that date
+// stands under its last date.
+void writeDueByDate(ReportFrame& frame, const ItemDueDates* dates) {
+    frame.step([&] {
+        if (dates && dates->overdueByDate) {
+            frame.pad(52);
+            frame.write("due by date " + dateText(*dates->dueDate));
+        }
+        frame.endLine();
+    });
+}
+
+void writeItem(ReportFrame& frame, const MaintenanceItem& item, std::int64_t toGo, const ItemDueDates* dates) {
     frame.step([&] {
         frame.write(item.partName);
         frame.pad(23);
@@ -32,7 +47,7 @@ void writeItem(ReportFrame& frame, const MaintenanceItem& item, std::int64_t toG
         frame.write(leftPart(item.place, placeWidth));
         frame.endLine();
     });
-    frame.step([&] { frame.endLine(); });
+    writeDueByDate(frame, dates);
     frame.itemWritten();
 }
 
@@ -62,6 +77,15 @@ void writeTotal(ReportFrame& frame, Money total) {
     });
 }
 
+// After the total or the line that all is up to date: the time intervals
+// that could not be counted.
+void writeTrouble(ReportFrame& frame, const std::string& trouble) {
+    frame.step([&] {
+        frame.write(utf8ToCp437(trouble) + "; the time intervals are not counted.");
+        frame.endLine();
+    });
+}
+
 }  // namespace
 
 void overdueReport(ProgramContext& program) {
@@ -71,13 +95,15 @@ void overdueReport(ProgramContext& program) {
     frame.headingLine({{1, "Item/Parts"}, {24, "Update"}, {33, "Cost  "}, {43, "to go"}, {52, "Updated "}, {64, "Updated"}});
     frame.ruleWithoutLineEnd();
     frame.startItems();
+    const ScheduleDates dates = loadScheduleDates(program);
     Money total;
     bool anyOverdue = false;
-    for (const MaintenanceItem& item : program.state.schedule) {
+    for (int number = 1; number <= itemCount; ++number) {
+        const MaintenanceItem& item = program.state.item(number);
         // Due exactly at the current mileage is not yet overdue.
         const std::int64_t toGo = milesToGo(item, program.state.car.currentMileage);
-        if (toGo >= 0) continue;
-        writeItem(frame, item, toGo);
+        if (toGo >= 0 && !dates.overdueByDate(number)) continue;
+        writeItem(frame, item, toGo, dates.item(number));
         total += item.cost;
         anyOverdue = true;
     }
@@ -85,6 +111,7 @@ void overdueReport(ProgramContext& program) {
         writeTotal(frame, total);
     else
         writeUpToDate(frame, program.console.today());
+    if (dates.trouble) writeTrouble(frame, *dates.trouble);
     frame.footer();
 }
 

@@ -2,6 +2,7 @@
 #include "core/status_screen.hpp"
 
 #include "directory/default_schedule.hpp"
+#include "files/history_file.hpp"
 #include "support/program_fixture.hpp"
 
 namespace kelvoran {
@@ -114,6 +115,72 @@ TEST_F(StatusScreen, WholeWindowWhenItReachesRow25) {
     showStatusScreen(program);
     render();
     EXPECT_EQ(row(25), std::string(80, ' '));
+}
+
+// Where the car has time intervals: each item with months shows its due date
+// in columns 1 to 10, red once past with its name yellow; column 11 stays blank.
+class StatusScreenWithIntervals : public StatusScreen {
+protected:
+    StatusScreenWithIntervals() {
+        writeFile("INTERVALS.CSV", "Car file,Item,Part name,Months\r\n"
+                                   "FORDTAUR.90,1,Air Filter,6\r\n"
+                                   "FORDTAUR.90,2,PCV Filter,6\r\n"
+                                   "FORDTAUR.90,3,PCV Valve,12\r\n"
+                                   "FORDTAUR.90,4,Power Steering,12\r\n"
+                                   "FORDTAUR.90,14,Brake fluid,6\r\n");
+        state.item(1).lastDate = "08-31-2026";  // month end: 02-28 of a common year
+        state.item(2).lastDate = "8/31/2023";   // and 02-29 of a leap year, long past
+        state.item(3).lastDate = "sometime in the spring";  // neither a date nor in the history
+        state.item(4).lastDate = "sometime";  // the history's day of its last service
+        writeFile("HISTORY.CSV", std::string(historyHeader) + "\r\n"
+                                 "2026-01-15T09:00:00,FORDTAUR.90,FORD,TAURUS,1990,service,4,Power Steering,900,sometime,,0.0000\r\n");
+        state.item(14).lastDate = "05-31-2026";  // due 11-30-2026
+    }
+    void showOn(Date today) {
+        backend.date = today;
+        showStatusScreen(program);
+        render();
+    }
+    std::vector<std::uint8_t> attributes(int r, int first, int last) const {
+        std::vector<std::uint8_t> found;
+        for (int c = first; c <= last; ++c) found.push_back(attribute(r, c));
+        return found;
+    }
+};
+
+TEST_F(StatusScreenWithIntervals, DueDatesLeftOfTheNames) {
+    showOn({2026, 11, 30});
+    EXPECT_EQ(row(6), rowWith({{1, "02-28-2027"}, {12, "Air Filter"}, {35, "    900"}, {44, "  30900"}, {53, "  22500"},
+                               {63, "08-31-2026"}}));
+    EXPECT_EQ(text(7, 1, 12), "02-29-2024 P");
+    EXPECT_EQ(text(8, 1, 12), "unknown    P");
+    EXPECT_EQ(text(9, 1, 12), "01-15-2027 P");
+    EXPECT_EQ(text(19, 1, 24), "11-30-2026 Brake fluid  ");  // due today: not yet overdue
+    for (const int r : {10, 11, 15, 22}) EXPECT_EQ(text(r, 1, 11), std::string(11, ' ')) << r;
+    const std::vector<std::uint8_t> white(10, 0x0F), red(10, 0x0C);
+    EXPECT_EQ(attributes(6, 1, 10), white);
+    EXPECT_EQ(attributes(7, 1, 10), red);
+    EXPECT_EQ(attributes(19, 1, 10), white);
+    EXPECT_EQ(attribute(6, 12), 0x0F);
+    EXPECT_EQ(attribute(7, 12), 0x0E);   // overdue by date: the name as overdue by miles
+    EXPECT_EQ(attribute(7, 58), 0x0F);   // its miles to go as they are
+    EXPECT_EQ(attribute(8, 12), 0x0F);   // an unknown date is never due
+    EXPECT_EQ(attribute(19, 12), 0x0F);
+    EXPECT_EQ(row(23), std::string(80, ' '));
+
+    showOn({2026, 12, 1});  // the day after
+    EXPECT_EQ(text(19, 1, 10), "11-30-2026");
+    EXPECT_EQ(attributes(19, 1, 10), red);
+    EXPECT_EQ(attribute(19, 11), 0x0F);
+    EXPECT_EQ(attribute(19, 12), 0x0E);
+}
+
+TEST_F(StatusScreenWithIntervals, DamagedFileIsToldBelowTheTable) {
+    writeFile("INTERVALS.CSV", "Car file,Item,Part name\r\n");
+    showOn({2026, 12, 1});
+    EXPECT_EQ(row(23), rowWith({{12, "INTERVALS.CSV: damaged: its first line is not the header"}}));
+    EXPECT_EQ(text(7, 1, 11), std::string(11, ' '));
+    EXPECT_EQ(attribute(7, 12), 0x0F);
 }
 
 TEST(CentreColumn, DropsTheHalfCharacter) {
