@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -116,8 +117,9 @@ int reap(pid_t pid) {
 }
 
 std::string secondsText(double seconds) {
-    const long whole = std::lround(seconds);
-    return std::to_string(whole) + (whole == 1 ? " second" : " seconds");
+    char text[32];
+    std::snprintf(text, sizeof text, "%g %s", seconds, seconds == 1 ? "second" : "seconds");
+    return text;
 }
 
 }  // namespace

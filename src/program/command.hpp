@@ -60,6 +60,8 @@ struct Command {
     // The status of a trouble with the data or the output: 1, unless the
     // command's 1 says something else.
     int troubleStatus = 1;
+    // Takes any number of operands after operandCount (a command to run).
+    bool moreOperands = false;
 };
 
 // Wrong arguments: the message, then the hint at --help, on standard error;

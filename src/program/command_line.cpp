@@ -11,12 +11,14 @@
 #include <cstring>
 #include <utility>
 
+#include "program/calendar_command.hpp"
 #include "program/command.hpp"
 #include "program/command_runner.hpp"
 #include "program/due_command.hpp"
 #include "program/export_command.hpp"
 #include "program/history_command.hpp"
 #include "program/interval_command.hpp"
+#include "program/notify_command.hpp"
 #include "program/odometer_command.hpp"
 #include "program/report_command.hpp"
 
@@ -29,8 +31,8 @@ namespace kelvoran {
 namespace {
 
 // Every command, in the order of the help; a new one is a line here.
-const Command* const commands[] = {&reportCommand,   &exportCommand,   &historyCommand,
-                                   &dueCommand,      &odometerCommand, &intervalCommand};
+const Command* const commands[] = {&reportCommand,   &exportCommand,   &historyCommand, &dueCommand,
+                                   &notifyCommand,   &calendarCommand, &odometerCommand, &intervalCommand};
 
 // --- Help ---------------------------------------------------------------------
 
@@ -110,7 +112,7 @@ std::string programHelp() {
         "  or:  kelvoran [OPTION]... COMMAND [OPTION]... [OPERAND]\n"
         "Keeps the routine-maintenance schedule of up to ten cars, on the terminal.\n"
         "The commands read the same data without a terminal; odometer and interval\n"
-        "write to it, the others change no file.\n"
+        "write to it, notify writes NOTIFY.STATE alone, the others change no file.\n"
         "On every screen, and while typing, Ctrl+L draws the whole screen again.\n"
         "\n"
         "Options of the program and of every command:\n";
@@ -127,13 +129,14 @@ std::string programHelp() {
         "\n"
         "Exit status:\n"
         "  0      done (the screen program: also a stop after a reported file error);\n"
-        "         for due: no item is overdue\n"
+        "         for due: no item is overdue; for notify: delivered, or nothing new\n"
         "  1      a missing, damaged or unreadable data file, a car the directory\n"
         "         does not list, standard output that cannot be written; no usable\n"
         "         terminal, the data directory in use by another kelvoran;\n"
-        "         for due: an item is overdue, and nothing else\n"
+        "         for due: an item is overdue, and nothing else;\n"
+        "         for notify: its COMMAND failed, and nothing else\n"
         "  2      wrong arguments, or a data directory that cannot be entered\n"
-        "         (for due: also every trouble that gives 1 above)\n"
+        "         (for due and notify: also every trouble that gives 1 above)\n"
         "  255    an error ended the screen program (its message stays in the terminal)\n"
         "  128+N  ended by signal N (130 INT, 143 TERM, 129 HUP, 131 QUIT, 141 PIPE)\n"
         "\n"
@@ -233,7 +236,7 @@ void checkOperands(const Command& command, const CommandArguments& arguments) {
     if (operands.size() < command.operandCount) {
         throw UsageError{std::string("missing ") + command.operandNames + " after '" + command.name + "'"};
     }
-    if (operands.size() > command.operandCount) throw UsageError{"extra operand '" + operands[command.operandCount] + "'"};
+    if (operands.size() > command.operandCount && !command.moreOperands) throw UsageError{"extra operand '" + operands[command.operandCount] + "'"};
 }
 
 // The data directory as the user gave it: with --data-dir, else in the
