@@ -35,8 +35,8 @@ int runCalendar(CommandData& data, const CommandArguments& arguments) {
 const Command calendarCommand{
     "calendar", "", 0,
     "the due dates as an iCalendar file on standard output",
-    {"an all-day event per item due by date and per estimated",
-     "date by miles; an item's UIDs stay the same run to run"},
+    {"an all-day event on each due date and estimated date",
+     "each event's UID stays the same from run to run"},
     {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"},
      {"days", OptionValue::number, "D", "only the dates up to D days from today (default: all)"}},
     runCalendar};

@@ -42,6 +42,8 @@ check "Description's synopsis" "$(head -n 1 <<<"$description")" "maintenance sch
 # Each file with its mode and owner; nothing else in the package.
 listing=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $1, $2, $6}' | sort)
 expected=$(printf '%s\n' \
+    "-rw-r--r-- root/root ./usr/lib/systemd/user/kelvoran-notify.service" \
+    "-rw-r--r-- root/root ./usr/lib/systemd/user/kelvoran-notify.timer" \
     "-rw-r--r-- root/root ./usr/share/doc/kelvoran/README.md" \
     "-rw-r--r-- root/root ./usr/share/man/man1/kelvoran.1.gz" \
     "-rwxr-xr-x root/root ./usr/bin/kelvoran" | sort)
@@ -49,6 +51,8 @@ check "files, modes and owners" "$listing" "$expected"
 
 dpkg-deb -x "$deb" "$work/tree"
 binary=$work/tree/usr/bin/kelvoran
+check "the reminder's service runs the packaged program" \
+    "$(grep '^ExecStart=' "$work/tree/usr/lib/systemd/user/kelvoran-notify.service")" "ExecStart=/usr/bin/kelvoran notify \$KELVORAN_NOTIFY_ARGS"
 readelf -S "$binary" | grep -qE '\.symtab|\.debug_' && fail "the binary is not stripped" || pass "the binary is stripped"
 
 # Every shared library the binary needs is the package of a dependency, and
