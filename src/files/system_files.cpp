@@ -14,40 +14,13 @@
 #include <memory>
 #include <set>
 
+#include "files/sigpipe_held.hpp"
+
 namespace kelvoran {
 
 namespace {
 
 constexpr int largeBufferBytes = 256 << 10;
-
-// A pipe whose reader has gone must give EPIPE, not a signal that ends the
-// program: SIGPIPE is held back during the write and a resulting one discarded.
-class SigpipeHeld {
-public:
-    SigpipeHeld() {
-        sigemptyset(&pipeOnly_);
-        sigaddset(&pipeOnly_, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipeOnly_, &previous_);
-    }
-    ~SigpipeHeld() {
-        if (!wasPending_) {
-            const timespec now{0, 0};
-            while (sigtimedwait(&pipeOnly_, nullptr, &now) == SIGPIPE) {
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    SigpipeHeld(const SigpipeHeld&) = delete;
-    SigpipeHeld& operator=(const SigpipeHeld&) = delete;
-
-private:
-    sigset_t pipeOnly_;
-    sigset_t previous_;
-    bool wasPending_ = false;
-};
 
 mode_t defaultFileMode() {
     const mode_t mask = ::umask(0);

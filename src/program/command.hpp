@@ -62,6 +62,8 @@ struct Command {
     int troubleStatus = 1;
     // The words its operand may be, for the shell's completion; none for any.
     std::vector<const char*> operandWords = {};
+    // Takes any number of operands after operandCount (a command to run).
+    bool moreOperands = false;
 };
 
 // Wrong arguments: the message, then the hint at --help, on standard error;

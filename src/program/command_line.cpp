@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "program/calendar_command.hpp"
 #include "program/command.hpp"
 #include "program/command_runner.hpp"
 #include "program/completion.hpp"
@@ -19,6 +20,7 @@
 #include "program/export_command.hpp"
 #include "program/history_command.hpp"
 #include "program/interval_command.hpp"
+#include "program/notify_command.hpp"
 #include "program/odometer_command.hpp"
 #include "program/import_command.hpp"
 #include "program/report_command.hpp"
@@ -36,7 +38,8 @@ namespace {
 
 // Every command, in the order of the help; a new one is a line here.
 const Command* const commands[] = {&reportCommand,   &exportCommand,   &historyCommand, &dueCommand,
-                                   &odometerCommand, &intervalCommand, &importCommand};
+                                   &odometerCommand, &intervalCommand, &importCommand, &notifyCommand,
+                                   &calendarCommand};
 
 // --- Help ---------------------------------------------------------------------
 
@@ -125,7 +128,8 @@ std::string programHelp() {
         "  or:  kelvoran [OPTION]... COMMAND [OPTION]... [OPERAND]\n"
         "Keeps the routine-maintenance schedule of up to ten cars, on the terminal.\n"
         "The commands read the same data without a terminal; odometer, interval,\n"
-        "history --void and import --apply write to it, the others change no file.\n"
+        "history --void and import --apply write to it, notify writes NOTIFY.STATE\n"
+        "alone, the others change no file.\n"
         "On every screen, and while typing, Ctrl+L draws the whole screen again.\n"
         "\n"
         "Options of the program and of every command:\n";
@@ -142,13 +146,14 @@ std::string programHelp() {
         "\n"
         "Exit status:\n"
         "  0      done (the screen program: also a stop after a reported file error);\n"
-        "         for due: no item is overdue\n"
+        "         for due: no item is overdue; for notify: delivered, or nothing new\n"
         "  1      a missing, damaged or unreadable data file, a car the directory\n"
         "         does not list, standard output that cannot be written; no usable\n"
         "         terminal, the data directory in use by another kelvoran;\n"
-        "         for due: an item is overdue, and nothing else\n"
+        "         for due: an item is overdue, and nothing else;\n"
+        "         for notify: its COMMAND failed, and nothing else\n"
         "  2      wrong arguments, or a data directory that cannot be entered\n"
-        "         (for due: also every trouble that gives 1 above)\n"
+        "         (for due and notify: also every trouble that gives 1 above)\n"
         "         (for import: also an export or a map that cannot be read)\n"
         "  255    an error ended the screen program (its message stays in the terminal)\n"
         "  128+N  ended by signal N (130 INT, 143 TERM, 129 HUP, 131 QUIT, 141 PIPE)\n"
@@ -249,7 +254,7 @@ void checkOperands(const Command& command, const CommandArguments& arguments) {
     if (operands.size() < command.operandCount) {
         throw UsageError{std::string("missing ") + command.operandNames + " after '" + command.name + "'"};
     }
-    if (operands.size() > command.operandCount) throw UsageError{"extra operand '" + operands[command.operandCount] + "'"};
+    if (operands.size() > command.operandCount && !command.moreOperands) throw UsageError{"extra operand '" + operands[command.operandCount] + "'"};
 }
 
 // The data directory as the user gave it: with --data-dir, else in the

@@ -44,6 +44,10 @@ std::string dateText(const Date& date) {
     return padded(date.month, 2) + "-" + padded(date.day, 2) + "-" + padded(date.year, 4);
 }
 
+std::string isoDateText(const Date& date) {
+    return padded(date.year, 4) + "-" + padded(date.month, 2) + "-" + padded(date.day, 2);
+}
+
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int daysInMonth(int year, int month) {

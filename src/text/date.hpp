@@ -19,6 +19,8 @@ struct Date {
 
 // mm-dd-yyyy.
 std::string dateText(const Date& date);
+// yyyy-mm-dd (ISO 8601), as the files for scripts write a day.
+std::string isoDateText(const Date& date);
 
 bool isLeapYear(int year);
 int daysInMonth(int year, int month);

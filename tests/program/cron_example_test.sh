@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The mails of due that the README's crontab line and the manual page's script
-# send, run as cron runs them (sh, a bare environment) with a stub mail: none
-# when nothing is overdue, the list when an item is (status 1), the error when
-# due fails (status 2, its message on standard error).
+# The mails that the README's crontab line and the manual page's script send,
+# run as cron runs them (sh, a bare environment) with a stub mail: none when
+# nothing is due, the list when it is new, none when it is the one mailed
+# before, the error (never an empty mail) when notify fails.
 # Usage: cron_example_test.sh <kelvoran> <source directory>
 set -u
 
@@ -27,6 +27,8 @@ ln -s "$program" "$work/bin/kelvoran"
 # Each mail as a file: its arguments on the first line, then its body.
 cat >"$work/bin/mail" <<'EOF'
 #!/bin/sh
+# With $MAILBOX/../refuse, the list's mail is refused (the error's is sent).
+case "$*" in "-s Car maintenance "*) [ -e "$MAILBOX/../refuse" ] && { cat >/dev/null; echo "mail: refused" >&2; exit 1; } ;; esac
 n=$(ls "$MAILBOX" | wc -l)
 { echo "$*"; cat; } >"$MAILBOX/$n"
 EOF
@@ -64,15 +66,27 @@ for example in readme manual; do
     lay_out overdue
     list=$(cd "$work/home/cars" && "$program" due --within 500)
     check "$example: the list is due's own (status 1)" "$?" 1
-    subject="-s Car maintenance due me@example.org"
-    [ "$example" = manual ] && subject="-s Car maintenance due me"
+    subject="-s Car maintenance me@example.org"
+    [ "$example" = manual ] && subject="-s Car maintenance me"
     check "$example: an item overdue, the list mailed" "$(run_example "$line")" "--
 $subject
 $list"
+    check "$example: the same list the next day, no mail" "$(run_example "$line")" ""
+
+    rm "$work/home/cars/NOTIFY.STATE"  # nothing delivered yet
+    touch "$work/refuse"
+    subject="-s kelvoran notify failed me@example.org"
+    [ "$example" = manual ] && subject="-s kelvoran notify failed me"
+    check "$example: the list's mail refused, the error mailed" "$(run_example "$line")" "--
+$subject
+mail: refused
+kelvoran: the command 'mail' exited with status 1; the list is delivered again next time"
+    rm "$work/refuse"
+    check "$example: the refused list mailed the next day" "$(run_example "$line" | sed -n 2p)" "${subject/kelvoran notify failed/Car maintenance}"
 
     rm "$work/home/cars/FORDTAUR.90"
-    subject="-s kelvoran due failed me@example.org"
-    [ "$example" = manual ] && subject="-s kelvoran due failed me"
+    subject="-s kelvoran notify failed me@example.org"
+    [ "$example" = manual ] && subject="-s kelvoran notify failed me"
     check "$example: due fails, the error mailed" "$(run_example "$line")" "--
 $subject
 kelvoran: $work/home/cars/FORDTAUR.90: not found"

@@ -2,6 +2,7 @@
 // script relies on (1 says an item is overdue, so every trouble is 2).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +36,25 @@ TEST_F(Due, ListsWhatIsDueAtTheLatestReading) {
     EXPECT_EQ(saab.status, 0);
     EXPECT_EQ(saab.out, "SAAB 900_ 1979, item 10, Engine Coolant check: 150 miles to go\n0 items overdue, 1 due within 200 miles.\n");
     EXPECT_EQ(run({"due", "--car", "2"}).out, "Nothing is overdue.\n");
+}
+
+// One object per rule that fired, on a line each; the status as without --json.
+TEST_F(Due, JsonHasAnObjectPerRuleThatFired) {
+    const testing::Outcome ford = run({"due", "--car", "1", "--json"});
+    EXPECT_EQ(ford.status, 1);
+    const std::string car = "{\"car\": {\"number\": 1, \"make\": \"FORD\", \"model\": \"TAURUS\", \"year\": \"1990\", "
+                            "\"file\": \"FORDTAUR.90\"}, ";
+    const std::string noDates = ", \"due_date\": null, \"estimated_date\": null}";
+    EXPECT_TRUE(ford.out.starts_with("[\n  " + car + "\"item\": {\"number\": 4, \"part\": \"Power Steering\"}, \"rule\": "
+                                     "\"miles\", \"miles_to_go\": -600" + noDates + ",\n  " + car))
+        << ford.out;
+    EXPECT_TRUE(ford.out.ends_with(car + "\"item\": {\"number\": 14, \"part\": \"Brake fluid\"}, \"rule\": \"miles\", "
+                                   "\"miles_to_go\": -600" + noDates + "\n]\n"))
+        << ford.out;
+    EXPECT_EQ(std::count(ford.out.begin(), ford.out.end(), '\n'), 9);
+    const testing::Outcome saab = run({"due", "--car", "2", "--json"});
+    EXPECT_EQ(saab.status, 0);
+    EXPECT_EQ(saab.out, "[]\n");
 }
 
 TEST_F(Due, ExitStatuses) {

@@ -111,12 +111,7 @@ description=$(field Description)
 check "Description's synopsis" "$(head -n 1 <<<"$description")" "maintenance schedule of up to ten cars, in the terminal"
 [ "$(wc -l <<<"$description")" -gt 3 ] && pass "a long description" || fail "no long description: $description"
 
-# Each file with its mode and owner; nothing else in the package. The systemd
-# user units are those of the sources.
-units=()
-for unit in "$source"/systemd/*.service "$source"/systemd/*.timer; do
-    [ -f "$unit" ] && units+=("-rw-r--r-- root/root ./usr/lib/systemd/user/$(basename "$unit")")
-done
+# Each file with its mode and owner; nothing else in the package.
 pictures=()
 for picture in "$source"/doc/pictures/*.svg; do
     pictures+=("-rw-r--r-- root/root ./usr/share/doc/kelvoran/pictures/$(basename "$picture")")
@@ -127,16 +122,17 @@ expected=$(printf '%s\n' \
     "-rw-r--r-- root/root ./usr/share/doc/kelvoran/README.md.gz" \
     "-rw-r--r-- root/root ./usr/share/doc/kelvoran/changelog.gz" \
     "-rw-r--r-- root/root ./usr/share/doc/kelvoran/copyright" \
+    "-rw-r--r-- root/root ./usr/lib/systemd/user/kelvoran-notify.service" \
+    "-rw-r--r-- root/root ./usr/lib/systemd/user/kelvoran-notify.timer" \
     "-rw-r--r-- root/root ./usr/share/man/man1/kelvoran.1.gz" \
     "-rwxr-xr-x root/root ./usr/bin/kelvoran" \
-    "${pictures[@]}" ${units[@]+"${units[@]}"} | sort)
+    "${pictures[@]}" | sort)
 check "files, modes and owners" "$listing" "$expected"
-for unit in "$source"/systemd/*.service "$source"/systemd/*.timer; do
-    [ -f "$unit" ] || continue
-    cmp -s "$unit" "$work/tree/usr/lib/systemd/user/$(basename "$unit")" && pass "the unit $(basename "$unit")" ||
-        fail "the unit $(basename "$unit") differs from the source's"
-done
 
+check "the reminder's service runs the packaged program" \
+    "$(grep '^ExecStart=' "$work/tree/usr/lib/systemd/user/kelvoran-notify.service")" "ExecStart=/usr/bin/kelvoran notify \$KELVORAN_NOTIFY_ARGS"
+cmp -s "$source/dist/systemd/kelvoran-notify.timer" "$work/tree/usr/lib/systemd/user/kelvoran-notify.timer" &&
+    pass "the unit kelvoran-notify.timer" || fail "the unit kelvoran-notify.timer differs from the source's"
 # The binary: stripped as Debian strips, linked against the system's shared
 # libraries, and built with the hardening flags (as readelf sees them, with
 # or without devscripts' hardening-check).
