@@ -144,6 +144,7 @@ struct TerminalBackend::State {
 TerminalBackend::State::State() : codes(nullptr, STDOUT_FILENO) {
     requireCursorAddressing(codes);
     modes.takeOver();
+    if (const termios* kept = modes.kept()) rescue.keep(*kept, {});  // the modes at least, from now on
     painter = std::make_unique<TerminalPainter>(codes, painterOptions(modes), writeToTerminal);
     activePainter = painter.get();
     activeModes = &modes;
