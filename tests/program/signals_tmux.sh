@@ -14,6 +14,10 @@ source "$(dirname "$0")/../support/tmux.sh"
 tmux_setup signals
 # A printer that can never be reached, for the printer dialogue.
 export KELVORAN_PRINTER=$work/no/such/folder/printer
+# A sanitizer's own handlers for the faults would end the program otherwise
+# than the signal does.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0
 keep_server
 
 send() { tm send-keys -t run "$@"; }
@@ -100,10 +104,7 @@ for signal in USR1 USR2 PIPE ALRM VTALRM PROF XCPU XFSZ IO STKFLT PWR RTMIN RTMI
 done
 
 # The faults: the terminal given back, the process ended by the signal (the
-# shell's 128 + the signal), no file changed. A sanitizer's own handlers for
-# them would end it otherwise; no core is left.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0
+# shell's 128 + the signal), no file changed; no core is left.
 for signal in SEGV BUS FPE ILL ABRT TRAP SYS; do
     screen=f3_after_edit
     lay_out

@@ -83,7 +83,7 @@ void CrashRescue::keep(const termios& modes, std::string_view bytes) {
     Kept& k = kept[static_cast<std::size_t>(which)];
     k.modes = modes;
     k.length = bytes.size() <= k.bytes.size() ? bytes.size() : 0;
-    std::memcpy(k.bytes.data(), bytes.data(), k.length);
+    if (k.length > 0) std::memcpy(k.bytes.data(), bytes.data(), k.length);
     inForce.store(which);
 }
 
