@@ -150,4 +150,75 @@ else
     fail "TERM=dumb: ends"
 fi
 
+# Hand-made entries, on top of the one tmux takes: a string that would print
+# a number as text (which crashed the terminfo layer) or that gives nothing
+# is the terminal's lack of it. Without an address of every cell the type is
+# refused as one that cannot move the cursor; without a way along a row or
+# without colours the screen is drawn by the other ways. And the size is the
+# terminal's own: LINES and COLUMNS, stale or small, change nothing; where the
+# terminal tells no size (0x0), it is the entry's, not theirs.
+base=tmux-256color
+infocmp "$base" >/dev/null 2>&1 || base=screen
+export TERMINFO=$work/terminfo
+mkdir "$TERMINFO"
+printf '%s\n' \
+    "kv-text-cup|cup printing a text, cup=\\E[%i%p1%s;%p2%dH, use=$base," \
+    "kv-empty-cup|cup of nothing, cup=\$<2>, use=$base," \
+    "kv-text-moves|moves printing a text, hpa=\\E[%i%p1%:-3sG, vpa=\\E[%i%p1%sd, use=$base," \
+    "kv-empty-moves|moves of nothing, hpa=\$<2>, vpa=\$<2>, cuf=\$<2>, use=$base," \
+    "kv-text-colours|colours printing a text, setaf=\\E[3%p1%sm, setab=\\E[4%p1%sm, use=$base," \
+    "kv-size-25|25 rows, lines#25, cols#80, use=$base," >"$work/entries.src"
+tic -x -o "$TERMINFO" "$work/entries.src" || fail "tic compiles the hand-made entries"
+
+# The F5 selection of the first car, with the third item highlighted, as text.
+f5_picture() {
+    local s=$1 what=$2
+    to_status_screen "$s" "" "$what" >/dev/null || return
+    tm send-keys -t "$s" F5
+    wait_for_row_text "$s" "{ENTER}=Change/Edit  {ESC}=Back Up" 20 || { fail "$what: F5 selection"; return; }
+    tm send-keys -t "$s" Down Down
+    sleep 0.5
+    screen_text "$s"
+}
+# The tmux server's sessions take the environment it started with.
+run_with() {
+    printf '#!/bin/sh\nexport TERMINFO=%s\n%s\nexec %s\n' "$TERMINFO" "$2" "$program" >"$work/$1"
+    chmod +x "$work/$1"
+    start_in_shell "$1" 80 25 "$work/$1" "$data"
+}
+
+run_with reference "TERM=$base; export TERM"
+expected_f5=$(f5_picture reference "TERM=$base")
+tm kill-session -t reference
+while IFS='|' read -r name setting; do
+    s=picture$((session += 1))
+    run_with "$s" "$setting"
+    check "$name: the F5 selection as drawn by TERM=$base" "$(f5_picture "$s" "$name")" "$expected_f5"
+    tm send-keys -t "$s" Escape Escape
+    check_given_back "$s" "$name" 0
+    tm kill-session -t "$s"
+done <<EOF
+hpa and vpa printing a text|TERM=kv-text-moves; export TERM
+moves of nothing|TERM=kv-empty-moves; export TERM
+colours printing a text|TERM=kv-text-colours; export TERM
+stale LINES and COLUMNS|TERM=$base LINES=24 COLUMNS=80; export TERM LINES COLUMNS
+small LINES and COLUMNS|TERM=$base LINES=10 COLUMNS=40; export TERM LINES COLUMNS
+no size told, LINES and COLUMNS stale|stty rows 0 cols 0; TERM=kv-size-25 LINES=24 COLUMNS=80; export TERM LINES COLUMNS
+EOF
+
+for term in kv-text-cup kv-empty-cup; do
+    run_with "$term" "TERM=$term; export TERM"
+    if status=$(wait_for_end "$term"); then
+        check "TERM=$term: exit status" "$status" 1
+        if wait_for_text "$term" "the terminal type \"$term\" cannot move the cursor"; then
+            pass "TERM=$term: says what is missing"
+        else
+            fail "TERM=$term: says what is missing (screen: $(screen_text "$term" | tr -s ' \n' ' '))"
+        fi
+        check "TERM=$term: the terminal not taken" "$(pane "$term" '#{alternate_on} #{cursor_flag}')" "0 1"
+    else
+        fail "TERM=$term: ends"
+    fi
+done
+
 tmux_finish "terminal kinds"

@@ -98,6 +98,23 @@ start_in_shell() {
         "sh -c '\"\$0\"; echo \"ended with status \$?\"; exec sleep 3600' '$binary'"
 }
 
+# As start_in_shell, with the terminal's modes written down before the binary
+# starts and after it has ended (for check_modes_given_back), no core left
+# where it dies of a fault, and a shell command run first (a limit) where given.
+start_keeping_modes() {
+    local session=$1 width=$2 height=$3 binary=$4 directory=${5:-$work} first=${6:-:}
+    rm -f "$work/$session.modes-before" "$work/$session.modes-after"
+    tm new-session -d -s "$session" -x "$width" -y "$height" -c "$directory" \
+        "sh -c 'ulimit -c 0; $first; stty -g >\"\$1.modes-before\"; \"\$0\"; s=\$?; stty -g >\"\$1.modes-after\"; echo \"ended with status \$s\"; exec sleep 3600' '$binary' '$work/$session'"
+}
+
+# After the end of a binary started by start_keeping_modes: the modes as before it.
+check_modes_given_back() {
+    local session=$1 what=$2
+    check "$what: terminal modes given back" "$(cat "$work/$session.modes-after" 2>/dev/null)" \
+        "$(cat "$work/$session.modes-before" 2>/dev/null)"
+}
+
 # Types the way from the welcome screen to the status screen of the first car
 # in the directory, with mileage typed at the mileage entry ("" keeps the last
 # reading). Each screen on the way must show; the first that does not is a

@@ -1,5 +1,6 @@
 #include "console/terminal/row_encoder.hpp"
 
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -260,7 +261,9 @@ void RowEncoder::appendMove(std::string& out, CursorPlace from, int row, int col
     // Each way to the row, with the column it leaves the cursor in: the
     // shortest of them with the way along the row after it, or the address.
     enum class Way { address, none, rowAbsolute, lineFeeds, down, ups, up } way = Way::address;
-    int best = static_cast<int>(absolute.size()), bestColumn = column;
+    // An address that gives nothing is none, never a move for free.
+    int best = absolute.empty() ? std::numeric_limits<int>::max() : static_cast<int>(absolute.size());
+    int bestColumn = column;
     auto consider = [&](Way candidate, std::size_t length, int columnAfter) {
         if (length == 0 && candidate != Way::none) return;  // the terminal has no such string
         const int along = columnMove(nullptr, columnAfter, column);

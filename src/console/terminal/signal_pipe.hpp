@@ -1,11 +1,18 @@
-// SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH and SIGTSTP turned into bytes on a
-// pipe, so that the waits, which block in poll(), see them at once and act on
-// them outside the signal handler.
+// The signals that the program acts on, turned into bytes on a pipe, so that
+// the waits, which block in poll(), see them at once and act on them outside
+// the signal handler: every signal whose default ends the process and that a
+// program can outlive (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE,
+// SIGALRM, the real-time ones and the rest of endingSignals()), a resize
+// (SIGWINCH), the suspend key's SIGTSTP and SIGCONT after any stop. The faults
+// (SIGSEGV and the like) are CrashRescue's.
 #pragma once
 
 #include <vector>
 
 namespace kelvoran {
+
+// The signals that end the program as SIGTERM does.
+std::vector<int> endingSignals();
 
 class SignalPipe {
 public:
@@ -25,14 +32,19 @@ public:
     bool canStop() const { return stopCaught_; }
     // Stops the process by SIGTSTP's default action, sent to the whole process
     // group as the terminal's suspend key sends it, or to this process alone;
-    // returns once the process has been continued. The terminal must have been
-    // given back: the shell takes it while the process is stopped.
+    // returns once the process has been continued (the SIGCONT of that is
+    // not among the signals taken). The terminal must have been given back:
+    // the shell takes it while the process is stopped.
     void stopUntilContinued(bool wholeGroup);
 
 private:
+    std::vector<int> readAll();
+
     int readEnd_ = -1;
     int writeEnd_ = -1;
     bool stopCaught_ = false;
+    std::vector<int> caught_;
+    std::vector<int> held_;  // taken from the pipe, not yet by take()
 };
 
 }  // namespace kelvoran

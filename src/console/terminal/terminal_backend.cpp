@@ -21,6 +21,7 @@
 
 #include "errors/errors.hpp"
 #include "console/screen.hpp"
+#include "console/terminal/crash_rescue.hpp"
 #include "console/terminal/key_decoder.hpp"
 #include "console/screen_image.hpp"
 #include "console/system_clock.hpp"
@@ -40,13 +41,16 @@ constexpr int neededColumns = Screen::columns;
 // What gives the terminal back when the process dies of an uncaught exception.
 TerminalPainter* activePainter = nullptr;
 TerminalModes* activeModes = nullptr;
+CrashRescue* activeRescue = nullptr;
 std::terminate_handler previousTerminate = nullptr;
 
 [[noreturn]] void restoreAndTerminate() {
+    if (activeRescue != nullptr) activeRescue->forget();  // given back here, not again at the abort
     if (activePainter != nullptr) activePainter->handBack();
     if (activeModes != nullptr) activeModes->giveBack();
     activePainter = nullptr;
     activeModes = nullptr;
+    activeRescue = nullptr;
     if (previousTerminate) previousTerminate();
     std::abort();
 }
@@ -110,6 +114,9 @@ struct TerminalBackend::State {
     bool pump(int timeoutMilliseconds, pollfd device = {-1, 0, 0});
     void handleSignals();
     void suspend(bool wholeGroup);
+    void resume();
+    void keepRescue();
+    void forgetRescue();
     void readKeys();
     void applySize();
     void redraw();
@@ -118,6 +125,8 @@ struct TerminalBackend::State {
     SignalPipe signals;
     TerminalCodes codes;
     TerminalModes modes{STDIN_FILENO};
+    CrashRescue rescue{STDIN_FILENO, STDOUT_FILENO};
+    std::string rescueBytes;  // as the rescue keeps them
     std::unique_ptr<TerminalPainter> painter;
     KeyDecoder decoder{escapeDelaySeconds(std::getenv("ESCDELAY"))};
     ScreenImage model;
@@ -135,9 +144,11 @@ struct TerminalBackend::State {
 TerminalBackend::State::State() : codes(nullptr, STDOUT_FILENO) {
     requireCursorAddressing(codes);
     modes.takeOver();
+    if (const termios* kept = modes.kept()) rescue.keep(*kept, {});  // the modes at least, from now on
     painter = std::make_unique<TerminalPainter>(codes, painterOptions(modes), writeToTerminal);
     activePainter = painter.get();
     activeModes = &modes;
+    activeRescue = &rescue;
     previousTerminate = std::set_terminate(restoreAndTerminate);
     for (const auto& [sequence, scanCode] : codes.keys()) decoder.addSequence(sequence, keys::extended(scanCode));
     painter->takeOver();
@@ -145,10 +156,12 @@ TerminalBackend::State::State() : codes(nullptr, STDOUT_FILENO) {
 }
 
 TerminalBackend::State::~State() {
+    forgetRescue();
     painter->handBack();
     modes.giveBack();
     activePainter = nullptr;
     activeModes = nullptr;
+    activeRescue = nullptr;
     if (previousTerminate) std::set_terminate(previousTerminate);
 }
 
@@ -169,11 +182,14 @@ bool TerminalBackend::State::pump(int timeoutMilliseconds, pollfd device) {
 void TerminalBackend::State::handleSignals() {
     bool resized = false;
     bool stopped = false;
+    bool continued = false;
     for (int signal : signals.take()) {
         if (signal == SIGWINCH) {
             resized = true;
         } else if (signal == SIGTSTP) {
             stopped = true;
+        } else if (signal == SIGCONT) {
+            continued = true;
         } else if (endingSignal == 0) {
             endingSignal = signal;
         }
@@ -182,6 +198,8 @@ void TerminalBackend::State::handleSignals() {
     if (endingSignal != 0) throw ProgramEnd::bySignal(endingSignal);
     if (stopped) {
         suspend(false);
+    } else if (continued) {
+        resume();
     } else if (resized) {
         applySize();
     }
@@ -192,12 +210,39 @@ void TerminalBackend::State::handleSignals() {
 // anew) and the whole screen drawn from the model. The size may have changed
 // meanwhile.
 void TerminalBackend::State::suspend(bool wholeGroup) {
+    forgetRescue();
     painter->handBack();
     modes.giveBack();
     signals.stopUntilContinued(wholeGroup);
     modes.takeOver();
     painter->takeOver();
     applySize();
+}
+
+// Continued after a stop that gave nothing back (SIGSTOP, SIGTTIN): the shell
+// may have set its own modes and written over the screen, and the keys'
+// forms and the paste marks are as it left them. The modes kept at the start
+// stay the ones to give back.
+void TerminalBackend::State::resume() {
+    modes.setAgain();
+    painter->takeOver();
+    applySize();
+}
+
+// A crash gives back what an end would: the bytes change with the size and
+// the cursor's shape.
+void TerminalBackend::State::keepRescue() {
+    const termios* kept = modes.kept();
+    if (kept == nullptr) return;
+    std::string bytes = painter->handBackBytes();
+    if (bytes == rescueBytes && !rescueBytes.empty()) return;
+    rescueBytes = std::move(bytes);
+    rescue.keep(*kept, rescueBytes);
+}
+
+void TerminalBackend::State::forgetRescue() {
+    rescue.forget();
+    rescueBytes.clear();
 }
 
 void TerminalBackend::State::readKeys() {
@@ -226,6 +271,7 @@ void TerminalBackend::State::applySize() {
     painter->setSize(rows, columns);
     tooSmall = rows < neededRows || columns < neededColumns;
     redraw();
+    keepRescue();
 }
 
 // What the terminal should show, drawn whole.
@@ -259,6 +305,7 @@ void TerminalBackend::present(const Screen& screen) {
     state_->model = ScreenImage::of(screen);
     state_->presented = true;
     if (!state_->tooSmall) state_->painter->show(state_->model);
+    state_->keepRescue();
 }
 
 std::string TerminalBackend::pollKey() {

@@ -1,13 +1,26 @@
 #include "console/terminal/terminal_codes.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 
 #include "console/keys.hpp"
+#include "console/screen.hpp"
+
+namespace kelvoran {
+namespace {
+constexpr int pictureRows = Screen::rows;
+constexpr int pictureColumns = Screen::columns;
+}  // namespace
+}  // namespace kelvoran
 
 // Last: its capability names are macros (tab, bell, lines, columns, ...).
 #include <term.h>
+
+// The terminfo layer's switch for the size (declared with the screen
+// library's calls, which this program does not use).
+extern "C" void use_env(bool);
 
 namespace kelvoran {
 
@@ -43,6 +56,12 @@ std::string expand(const char* text) {
     return bytes;
 }
 
+// A parameterised string worked out for the values; every one of its nine
+// parameters is passed, so that none is read from beyond what was given.
+std::string expandWith(const char* text, int first, int second = 0) {
+    return expand(tiparm(text, first, second, 0, 0, 0, 0, 0, 0, 0));
+}
+
 // Terminals that take DECSCUSR without saying so in their terminfo entry.
 bool knowsCursorStyles(std::string_view term) {
     for (std::string_view kind : {"xterm", "tmux", "screen", "vte", "rxvt", "alacritty", "kitty", "foot"}) {
@@ -58,9 +77,43 @@ struct NamedKey {
 
 }  // namespace
 
+bool printsText(std::string_view text) {
+    const auto at = [&](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        ++i;
+        switch (at(i)) {
+            case '\'': i += 2; break;  // %'c', a character
+            case '{': {                // %{n}, a number
+                i = text.find('}', i);
+                if (i == std::string_view::npos) return false;
+                break;
+            }
+            case 'p':
+            case 'P':
+            case 'g': ++i; break;  // the parameter or variable it names
+            case 'l': return true;
+            default: {
+                // A conversion: [:]flags width.precision and its letter ('-'
+                // and '+' are flags only after ':', operators otherwise).
+                const bool colon = at(i) == ':';
+                std::size_t j = colon ? i + 1 : i;
+                while (at(j) == '#' || at(j) == ' ' || (colon && (at(j) == '-' || at(j) == '+'))) ++j;
+                while ((at(j) >= '0' && at(j) <= '9') || at(j) == '.') ++j;
+                if (at(j) == 's') return true;
+                i = j;
+            }
+        }
+    }
+    return false;
+}
+
 TerminalCodes::TerminalCodes(const char* term, int descriptor) {
     const char* name = term != nullptr ? term : std::getenv("TERM");
     int error = 0;
+    // The entry's own lines and columns, not LINES and COLUMNS: the size
+    // comes from the terminal itself.
+    use_env(false);
     if (name == nullptr || setupterm(name, descriptor, &error) != 0) {
         throw std::runtime_error(std::string("kelvoran: cannot use the terminal type \"") + (name ? name : "") +
                                  "\"; set TERM to the terminal in use.");
@@ -69,6 +122,7 @@ TerminalCodes::TerminalCodes(const char* term, int descriptor) {
     name_ = name;
     linuxConsole_ = name_.starts_with("linux");
     readStrings();
+    dropUnusable();
     readCursorShapes(name_);
     readKeys();
 }
@@ -124,18 +178,40 @@ void TerminalCodes::readStrings() {
     // After the last column a terminal without the "xenl" delay has already
     // wrapped, and on the last row scrolled.
     lastColumnWraps_ = auto_right_margin > 0 && eat_newline_glitch <= 0;
+    for (const char** text : {&cup_, &hpa_, &vpa_, &cuf_, &cub_, &cuu_, &cud_, &setaf_, &setab_, &ech_, &csr_}) {
+        if (*text != nullptr && printsText(*text)) *text = nullptr;
+    }
     if (max_colors > 0 && max_pairs > 0 && setaf_ != nullptr && setab_ != nullptr) colours_ = max_colors;
     if (lines > 0) rows_ = lines;
     if (columns > 0) columns_ = columns;
 }
 
+// An address that gives nothing for a cell of the picture would leave the
+// cell's text where the cursor happens to be; colours that give nothing would
+// leave highlights unseen: the terminal is taken to have neither.
+void TerminalCodes::dropUnusable() {
+    for (int row = 0; row < pictureRows && cup_ != nullptr; ++row) {
+        for (int column = 0; column < pictureColumns; ++column) {
+            if (address(row, column).empty()) {
+                cup_ = nullptr;
+                break;
+            }
+        }
+    }
+    for (int colour = 0; colour < std::min(colours_, 16); ++colour) {
+        if (foreground(colour).empty() || background(colour).empty()) colours_ = 0;
+    }
+}
+
 void TerminalCodes::readCursorShapes(const std::string& term) {
     Strings& s = strings_;
-    if (const char* styles = extendedCapability("Ss")) {
-        s.blockCursor = tiparm(styles, 2);
-        s.underlineCursor = tiparm(styles, 4);
+    const char* styles = extendedCapability("Ss");
+    if (styles != nullptr && printsText(styles)) styles = nullptr;
+    if (styles != nullptr) {
+        s.blockCursor = expandWith(styles, 2);
+        s.underlineCursor = expandWith(styles, 4);
         const char* reset = extendedCapability("Se");
-        s.normalCursor = reset ? reset : tiparm(styles, 0);
+        s.normalCursor = reset ? expand(reset) : expandWith(styles, 0);
     } else if (knowsCursorStyles(term)) {
         s.blockCursor = "\x1b[2 q";
         s.underlineCursor = "\x1b[4 q";
@@ -179,7 +255,7 @@ const std::string& TerminalCodes::expanded(Parameterised which, const char* text
     }
     if (index >= kept->size()) kept->resize(index + 1);
     if ((*kept)[index].empty()) {
-        (*kept)[index] = expand(tiparm(text, first, second));
+        (*kept)[index] = expandWith(text, first, second);
     }
     return (*kept)[index];
 }

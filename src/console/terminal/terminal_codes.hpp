@@ -7,10 +7,17 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace kelvoran {
+
+// Whether a parameterised string prints a parameter as text (%s, %l, with or
+// without a width): given the number the program passes, the terminfo layer
+// would read it as the address of a text. A string for numbers that does so
+// is taken as the terminal's lack of the capability.
+bool printsText(std::string_view parameterised);
 
 class TerminalCodes {
 public:
@@ -43,7 +50,8 @@ public:
     const Strings& strings() const { return strings_; }
 
     // Parameterised strings (0-based rows and columns); "" where the terminal
-    // has none. Each is worked out once and kept.
+    // has none, or where its string gives nothing for the value (a move of
+    // nothing is no move). Each is worked out once and kept.
     const std::string& address(int row, int column) const;
     const std::string& column(int column) const;
     const std::string& row(int row) const;
@@ -58,7 +66,8 @@ public:
 
     // The terminal type, as TERM or the caller named it.
     const std::string& name() const { return name_; }
-    // The screen is drawn by moving the cursor: without an address there is no drawing.
+    // The screen is drawn by moving the cursor: without an address of every
+    // cell of the picture there is no drawing.
     bool canAddress() const { return cup_ != nullptr; }
     // Whether an erase leaves blanks in the current background colour.
     bool backgroundErase() const { return backgroundErase_; }
@@ -71,7 +80,8 @@ public:
     bool visibilitySetsShape() const { return linuxConsole_; }
     // The Linux console sets the pitch and length of its bell.
     bool tunedBell() const { return linuxConsole_; }
-    // The size the entry gives, for a terminal that cannot be asked.
+    // The size the entry gives, for a terminal that cannot be asked (never
+    // LINES and COLUMNS: the environment may be another terminal's).
     int entryRows() const { return rows_; }
     int entryColumns() const { return columns_; }
 
@@ -84,6 +94,7 @@ private:
     };
     const std::string& expanded(Parameterised which, const char* text, int first, int second = 0) const;
     void readStrings();
+    void dropUnusable();
     void readCursorShapes(const std::string& term);
     void readKeys();
 

@@ -15,18 +15,26 @@ int setModes(int descriptor, int when, const termios& modes) {
     return result;
 }
 
-}  // namespace
-
-void TerminalModes::takeOver() {
-    if (::tcgetattr(descriptor_, &kept_) != 0) return;
-    taken_ = true;
-    termios modes = kept_;
+termios programModes(const termios& kept) {
+    termios modes = kept;
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | BRKINT | PARMRK);
     modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR | TABDLY);
     modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
-    setModes(descriptor_, TCSADRAIN, modes);
+    return modes;
+}
+
+}  // namespace
+
+void TerminalModes::takeOver() {
+    if (::tcgetattr(descriptor_, &kept_) != 0) return;
+    taken_ = true;
+    setModes(descriptor_, TCSADRAIN, programModes(kept_));
+}
+
+void TerminalModes::setAgain() {
+    if (taken_) setModes(descriptor_, TCSADRAIN, programModes(kept_));
 }
 
 void TerminalModes::giveBack() {

@@ -18,10 +18,15 @@ public:
     // too, Enter as 13), nothing echoed, and output sent as it is written
     // (a line feed stays a line feed, tabs are not expanded).
     void takeOver();
+    // The program's modes set again, from the ones kept: after a stop that
+    // did not give them back (SIGSTOP), the shell may have set its own.
+    void setAgain();
     // The modes kept; nothing where none were kept.
     void giveBack();
     // Whether the line discipline turns a line feed into CR LF now.
     bool lineFeedReturns() const;
+    // The modes kept, to be given back; null where none are.
+    const termios* kept() const { return taken_ ? &kept_ : nullptr; }
 
 private:
     int descriptor_;

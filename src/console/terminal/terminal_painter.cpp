@@ -148,22 +148,30 @@ void TerminalPainter::hideCursor(std::string& out) {
 // The look ended whole, the cursor's own shape and visibility, and the cursor
 // on the last row, where the shell's prompt comes once the user's screen is back.
 void TerminalPainter::handBack() {
-    if (!std::exchange(taken_, false)) return;
+    if (!taken_) return;
+    const std::string out = handBackBytes();
+    taken_ = false;
     if (std::exchange(setUpPending_, false)) return;
+    sink_(out);
+    shapeSent_ = false;
+    encoder_.forget();
+    cursorVisible_ = -1;
+    cursorBlock_ = -1;
+    nothingKnown_ = true;
+}
+
+std::string TerminalPainter::handBackBytes() const {
+    if (!taken_) return {};
     const TerminalCodes::Strings& s = codes_.strings();
     std::string out(pasteMarksOff);
     out += s.normal;
-    if (std::exchange(shapeSent_, false)) out += s.normalCursor;
+    if (shapeSent_) out += s.normalCursor;
     out += s.keypadOff;
     out += s.cursorVisible;
     out += codes_.address(rows_ - 1, 0);
     out += s.leaveAlternate;
     out += s.carriageReturn;
-    sink_(out);
-    encoder_.forget();
-    cursorVisible_ = -1;
-    cursorBlock_ = -1;
-    nothingKnown_ = true;
+    return out;
 }
 
 }  // namespace kelvoran

@@ -48,6 +48,9 @@ public:
     // The terminal as it was: the normal look and cursor, the keys' normal
     // forms, the user's screen. Nothing where nothing was sent.
     void handBack();
+    // What handBack would send now, also before the first picture (the
+    // terminal may show anything): the bytes kept ready for a crash.
+    std::string handBackBytes() const;
 
 private:
     void paint(std::string& out, const std::vector<Shown>& wanted, int width, int height, const Look& clearLook);

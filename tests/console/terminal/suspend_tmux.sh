@@ -177,6 +177,41 @@ send Escape
 expect_row run "$case: Escape gives the printer up" "{F7}=DIRECTORY"
 end_program
 
+# SIGSTOP from outside, which the program cannot see coming: the shell takes
+# the terminal as the program left it (and sets its own modes); after fg the
+# program's modes are set again and the whole screen drawn again, as after
+# Ctrl+Z: typing goes on, key by key.
+case="SIGSTOP in a typed line"
+lay_out
+start_shell "bash --norc --noprofile -i"
+run_program ""
+reach_mileage_entry
+before=$(settled_state)
+pid=$(child_pid run 2>/dev/null)
+kill -STOP "$pid"
+if wait_for_process_state "$pid" T; then pass "$case: stopped"; else fail "$case: not stopped ($(process_state "$pid"))"; fi
+# Over the program's screen, where the cursor was.
+expect_row run "$case: the shell reports the stop" "Stopped"
+wait_row 'shell$'
+send fg Enter
+deadline=$(($(now_ms) + 5000))
+after=$(terminal_state)
+while [ "$after" != "$before" ] && [ "$(now_ms)" -lt "$deadline" ]; do
+    sleep 0.05
+    after=$(terminal_state)
+done
+if [ "$after" = "$before" ]; then
+    pass "$case: the whole screen and the cursor as before"
+else
+    fail "$case: the screen after fg differs"
+    diff <(echo "$before") <(echo "$after") | cat -v | head -n 20
+fi
+tty=$(pane run '#{pane_tty}')
+check "$case: keys neither echoed nor held for Enter" "$(stty -F "$tty" -a | grep -ow -e -icanon -e -echo | sort | tr '\n' ' ')" "-echo -icanon "
+send 34
+expect_row run "$case: typing goes on" "Current Mileage is:  1234"
+end_program
+
 # A shell that leaves the terminal's modes as a stopped program left them: the
 # modes while stopped are the shell's own from before the start; after fg
 # Ctrl+C is Break again in a typed line.
