@@ -13,12 +13,15 @@
 
 #include "program/command.hpp"
 #include "program/command_runner.hpp"
+#include "program/costs_command.hpp"
 #include "program/due_command.hpp"
 #include "program/export_command.hpp"
 #include "program/history_command.hpp"
 #include "program/interval_command.hpp"
 #include "program/odometer_command.hpp"
 #include "program/report_command.hpp"
+#include "program/service_command.hpp"
+#include "program/unit_command.hpp"
 
 #ifndef KELVORAN_VERSION
 #define KELVORAN_VERSION "unknown"
@@ -30,7 +33,8 @@ namespace {
 
 // Every command, in the order of the help; a new one is a line here.
 const Command* const commands[] = {&reportCommand,   &exportCommand,   &historyCommand,
-                                   &dueCommand,      &odometerCommand, &intervalCommand};
+                                   &dueCommand,      &odometerCommand, &intervalCommand,
+                                   &serviceCommand,  &costsCommand,    &unitCommand};
 
 // --- Help ---------------------------------------------------------------------
 
@@ -109,8 +113,8 @@ std::string programHelp() {
         "Usage: kelvoran [OPTION]...\n"
         "  or:  kelvoran [OPTION]... COMMAND [OPTION]... [OPERAND]\n"
         "Keeps the routine-maintenance schedule of up to ten cars, on the terminal.\n"
-        "The commands read the same data without a terminal; odometer, interval and\n"
-        "history --void write to it, the others change no file.\n"
+        "The commands read the same data without a terminal; odometer, interval,\n"
+        "service, unit and history --void write to it, the others change no file.\n"
         "On every screen, and while typing, Ctrl+L draws the whole screen again.\n"
         "\n"
         "Options of the program and of every command:\n";
