@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/car_identity.hpp"
+#include "files/car_readings.hpp"
+#include "files/current_records.hpp"
+#include "files/intervals_file.hpp"
 #include "text/cost_text.hpp"
 
 namespace kelvoran {
@@ -133,6 +137,27 @@ Ahead aheadOf(const ProgramState& state, const CarDueDates* dates, std::optional
         ++ahead.items;
     }
     return ahead;
+}
+
+Ahead loadAhead(ProgramContext& program, std::optional<std::int64_t> within, std::optional<int> days) {
+    const ProgramState& state = program.state;
+    const std::string carFile = historyCarFile(state.car);
+    const std::optional<TimeIntervals> intervals = readIntervals(program.files);
+    const std::vector<IntervalRow> rows = intervals ? intervals->rowsOf(carFile) : std::vector<IntervalRow>{};
+    if (rows.empty() && !days) return aheadOf(state, nullptr, within, std::nullopt);
+    const Date today = program.console.today();
+    const std::optional<long> lastDay = days ? std::optional<long>(dayNumber(today) + *days) : std::nullopt;
+    const std::map<std::string, CarReadings> readings =
+        readCarReadings(program.files, {carFile}, readingsWanted(state, &rows), today);
+    const CarDueDates dates = carDueDates(state, rows, readings.at(carFile), today);
+    return aheadOf(state, &dates, within, lastDay);
+}
+
+CarCosts loadCarCosts(ProgramContext& program, std::optional<Date> since) {
+    CarCosts costs(since);
+    readCurrentRecords(program.files, historyCarFile(program.state.car),
+                       [&](const HistoryRecord& record, std::string_view) { costs.add(record); });
+    return costs;
 }
 
 }  // namespace kelvoran

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/due_dates.hpp"
+#include "core/program_context.hpp"
 #include "core/program_state.hpp"
 #include "files/history_file.hpp"
 #include "text/date.hpp"
@@ -77,6 +78,16 @@ struct Ahead {
 };
 Ahead aheadOf(const ProgramState& state, const CarDueDates* dates, std::optional<std::int64_t> within,
               std::optional<long> lastDay);
+
+// What is due ahead for the current car at its current mileage (see aheadOf),
+// its dates from INTERVALS.CSV and the history read where it has time
+// intervals or days are asked. IntervalsError or HistoryError for a file that
+// cannot be read or is damaged.
+Ahead loadAhead(ProgramContext& program, std::optional<std::int64_t> within, std::optional<int> days);
+
+// The current car's costs: the records that count for it now. HistoryError
+// for a history that cannot be read.
+CarCosts loadCarCosts(ProgramContext& program, std::optional<Date> since = std::nullopt);
 
 // A bar of room cells for the largest amount: the cells of its paid part,
 // then of its configured part. Any amount at all shows, and so does each part

@@ -11,8 +11,7 @@
 #include "core/cost_summary.hpp"
 #include "core/due_dates.hpp"
 #include "directory/mileage_entry.hpp"
-#include "files/car_readings.hpp"
-#include "program/command_intervals.hpp"
+#include "files/intervals_file.hpp"
 #include "program/command_runner.hpp"
 #include "program/unit_command.hpp"
 #include "reports/money_text.hpp"
@@ -201,24 +200,15 @@ std::map<std::string, CarCosts> costsOfCars(CommandData& data, const std::vector
 }
 
 // The current car's schedule at its latest known mileage, and what is due ahead.
-Ahead carAhead(CommandData& data, const CarCosts& costs, const std::optional<TimeIntervals>& intervals,
-               const CostsOptions& options) {
-    ProgramState& state = data.state();
-    setCurrentMileage(state, costs.lastReading().value_or(0));
-    const std::string carFile = historyCarFile(state.car);
-    const std::vector<IntervalRow> rows = intervals ? intervals->rowsOf(carFile) : std::vector<IntervalRow>{};
-    std::optional<long> lastDay;
-    std::optional<CarDueDates> dates;
-    if (!rows.empty() || options.days) {
-        const Date today = data.program().console.today();
-        if (options.days) lastDay = dayNumber(today) + *options.days;
-        const std::map<std::string, CarReadings> readings =
-            readCarReadings(data.program().files, {carFile}, readingsWanted(state, &rows), today);
-        dates = carDueDates(state, rows, readings.at(carFile), today);
-    }
+Ahead carAhead(CommandData& data, const CarCosts& costs, const CostsOptions& options) {
+    setCurrentMileage(data.state(), costs.lastReading().value_or(0));
     std::optional<std::int64_t> within;
     if (options.within) within = *options.within;
-    return aheadOf(state, dates ? &*dates : nullptr, within, lastDay);
+    try {
+        return loadAhead(data.program(), within, options.days);
+    } catch (const IntervalsError& error) {
+        throw CommandFailure{data.location().fileName(error.file()) + ": " + error.reason()};
+    }
 }
 
 int runCosts(CommandData& data, const CommandArguments& arguments) {
@@ -226,7 +216,6 @@ int runCosts(CommandData& data, const CommandArguments& arguments) {
     const std::vector<int> numbers = data.cars(options.car);
     std::map<std::string, CarCosts> costs = costsOfCars(data, numbers, options);
     const std::optional<CarUnits> units = readCommandUnits(data);
-    const std::optional<TimeIntervals> intervals = readCommandIntervals(data);
     std::vector<CarReport> cars;
     for (const int number : numbers) {
         const std::string carFile = cp437ToUtf8(data.loadCar(number));
@@ -236,7 +225,7 @@ int runCosts(CommandData& data, const CommandArguments& arguments) {
                       units ? units->of(carFile).unit : DistanceUnit::miles, costs.at(carFile), {}, {}, {}};
         car.groups = car.costs.groups(options.grouping);
         for (int i = 1; i <= itemCount; ++i) car.partNames.push_back(cp437ToUtf8(trimRight(state.item(i).partName)));
-        car.ahead = carAhead(data, car.costs, intervals, options);
+        car.ahead = carAhead(data, car.costs, options);
         cars.push_back(std::move(car));
     }
     data.writeOut(options.csv ? csvText(cars, options) : tableText(cars, options));

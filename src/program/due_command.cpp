@@ -1,5 +1,6 @@
 #include "program/due_command.hpp"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "files/car_readings.hpp"
 #include "program/command_intervals.hpp"
 #include "program/command_runner.hpp"
+#include "program/unit_command.hpp"
 #include "text/cp437.hpp"
 #include "text/text_ops.hpp"
 
@@ -63,14 +65,15 @@ struct DueCar {
     std::string name;  // make, model and year, UTF-8
     std::string carFile;  // as the history names it
     ProgramState state;
+    DistanceUnit unit = DistanceUnit::miles;
 };
 
 // Which rules an item meets, one text each, miles first.
 std::vector<std::string> firedRules(const MaintenanceItem& item, const CarDueDates* car, int number, std::int64_t toGo,
-                                    const DueOptions& options, const DateRules& rules, bool& overdue) {
+                                    const DueOptions& options, const DateRules& rules, DistanceUnit unit, bool& overdue) {
     std::vector<std::string> fired;
     const bool byMiles = isOverdue(item) || (options.within && toGo <= *options.within);
-    if (byMiles) fired.push_back(std::to_string(toGo) + " miles to go");
+    if (byMiles) fired.push_back(std::to_string(toGo) + " " + std::string(distanceWord(unit)) + " to go");
     overdue = isOverdue(item);
     if (car == nullptr) return fired;
     const ItemDueDates& dates = car->item(number);
@@ -95,7 +98,7 @@ std::string carLines(const DueCar& due, const DueOptions& options, const DateRul
         const std::int64_t toGo = milesToGo(item, state.car.currentMileage);
         bool overdue = false;
         const std::vector<std::string> fired =
-            firedRules(item, dates ? &*dates : nullptr, i, toGo, options, rules, overdue);
+            firedRules(item, dates ? &*dates : nullptr, i, toGo, options, rules, due.unit, overdue);
         if (fired.empty()) continue;
         ++(overdue ? tally.overdue : tally.dueSoon);
         std::string line = due.name + ", item " + std::to_string(i) + ", " + cp437ToUtf8(trimRight(item.partName)) + ": ";
@@ -108,6 +111,7 @@ std::string carLines(const DueCar& due, const DueOptions& options, const DateRul
 // Each car asked for, loaded, at its latest known mileage.
 std::vector<DueCar> dueCars(CommandData& data, const std::vector<int>& cars,
                             const std::map<std::string, std::int32_t>& readings) {
+    const std::optional<CarUnits> units = readCommandUnits(data);
     std::vector<DueCar> loaded;
     for (const int number : cars) {
         ProgramState& state = data.state();
@@ -116,16 +120,25 @@ std::vector<DueCar> dueCars(CommandData& data, const std::vector<int>& cars,
         const auto reading = readings.find(cp437ToUtf8(carFile));
         // Below the last known mileage a reading is stale: the schedule knows better.
         setCurrentMileage(state, reading == readings.end() ? 0 : reading->second);
-        loaded.push_back({cp437ToUtf8(entry.make + " " + entry.model + " " + entry.year), cp437ToUtf8(carFile), state});
+        loaded.push_back({cp437ToUtf8(entry.make + " " + entry.model + " " + entry.year), cp437ToUtf8(carFile), state,
+                          units ? units->of(cp437ToUtf8(carFile)).unit : DistanceUnit::miles});
     }
     return loaded;
 }
 
-std::string summary(const Tally& tally, const DueOptions& options) {
+// The word of --within: the cars' unit, or both where they differ.
+std::string withinDistance(int within, const std::vector<DueCar>& cars) {
+    const bool km = std::any_of(cars.begin(), cars.end(), [](const DueCar& car) { return car.unit == DistanceUnit::kilometres; });
+    const bool miles = std::any_of(cars.begin(), cars.end(), [](const DueCar& car) { return car.unit == DistanceUnit::miles; });
+    if (!km) return plural(within, "mile");
+    return std::to_string(within) + (miles ? (within == 1 ? " mile or km" : " miles or km") : " km");
+}
+
+std::string summary(const Tally& tally, const DueOptions& options, const std::vector<DueCar>& cars) {
     std::string within;
     if (options.within || options.days) {
         within = " due within ";
-        if (options.within) within += plural(*options.within, "mile");
+        if (options.within) within += withinDistance(*options.within, cars);
         if (options.within && options.days) within += " or ";
         if (options.days) within += plural(*options.days, "day");
     }
@@ -170,7 +183,7 @@ int runDue(CommandData& data, const CommandArguments& arguments) {
     std::string text;
     Tally tally;
     for (const DueCar& car : cars) text += carLines(car, options, rules, tally);
-    data.writeOut(text + summary(tally, options));
+    data.writeOut(text + summary(tally, options, cars));
     return tally.overdue > 0 ? 1 : 0;
 }
 

@@ -15,6 +15,7 @@
 #include "directory/directory_screen.hpp"
 #include "editing/configuration_editor.hpp"
 #include "editing/maintenance_update.hpp"
+#include "reports/costs_screen.hpp"
 #include "reports/print_menu.hpp"
 
 namespace kelvoran {
@@ -47,6 +48,7 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
         updateSelection(program);
         saveRecordedWork(program);  // also when nothing was updated
         break;
+    case scan::f6: costsScreen(program); break;
     case scan::f7:
         saveCarFile(program);
         directoryScreen(program);
