@@ -236,9 +236,9 @@ int runCosts(CommandData& data, const CommandArguments& arguments) {
 
 const Command costsCommand{
     "costs", "", 0,
-    "what each car cost per year, month or item, with bars",
-    {"paid costs apart from configured prices, the cost per 1,000 miles",
-     "of the odometer span, and the configured cost of what is due ahead"},
+    "what each car cost per year, month or item",
+    {"paid costs told apart from configured prices, with bars",
+     "then the cost per 1,000 miles and of what is due ahead"},
     {{"car", OptionValue::number, "N", "of entry N of the directory only (default: every car)"},
      {"by", OptionValue::text, "GROUP", "per year (the default), month or item"},
      {"since", OptionValue::text, "DATE", "the services on or after DATE only"},

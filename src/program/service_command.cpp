@@ -78,9 +78,8 @@ int runService(CommandData& data, const CommandArguments& arguments) {
 
 const Command serviceCommand{
     "service", "", 0,
-    "records a service of an item, as F5 does, with what it cost",
-    {"the car file and the history as after F5; the cost is what was",
-     "paid, else the item's configured price"},
+    "records a service of an item as F5 does",
+    {"its cost what was paid, else the configured one"},
     {{"car", OptionValue::number, "N", "of entry N of the directory (default 1)"},
      {"item", OptionValue::number, "K", "item K (1 to 17) was serviced"},
      {"mileage", OptionValue::number, "M", "at M (default: the latest known reading)"},

@@ -96,12 +96,11 @@ DistanceUnit commandUnit(CommandData& data, std::string_view carFile) {
 
 const Command unitCommand{
     "unit", "mi|km", 1,
-    "sets the distance unit a car's odometer counts, miles or km",
-    {"the numbers stay; the word beside them changes in F2, F6, due,",
-     "history and costs (the original screens and reports keep theirs)"},
+    "the distance unit a car's odometer counts",
+    {"F2, F6, due, history and costs then say km for it"},
     {{"car", OptionValue::number, "N", "of entry N of the directory (default 1)"},
      {"convert-intervals", OptionValue::none, nullptr,
-      "with km: the 17 intervals times 1.609344, to the nearest\n100 km (once per car)"}},
+      "with km: the 17 intervals times 1.609344, to\nthe nearest 100 km (once per car)"}},
     runUnit,
     "Exit status: 0 done; 1 the intervals converted already, a car the directory\n"
     "does not list, a missing, damaged or unreadable data file, UNITS.CSV or a car\n"
