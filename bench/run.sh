@@ -266,7 +266,7 @@ for r in range(100000):
         lines.append(f"{stamp},{m}{o}.90,{m},{o},{y},service,{item},Item {item},{mileage},{date},\"Joe's, Main St\",12.5000\r\n".encode())
 open(f"{folder}/HISTORY.CSV", "wb").write(b"".join(lines))
 PY
-F2='\eOQ'
+F2='\eOQ' F6='\e[17~'
 echo "A history of 100,000 records..." >&2
 (cd "$history" && "$pty" "${terminal[@]}" -- "$program" <<END
 expect <<< Press any key to continue >>>
@@ -290,6 +290,12 @@ type \e
 expect {ENTER}=Change/Edit
 type \e
 expect {F1}=HELP
+key costs-f6 $F6
+expect Costs by Item
+key costs-year $RIGHT
+expect Costs by Year
+type \e
+expect {F1}=HELP
 end escape \e
 END
 ) >"$work/history.out" 2>"$work/history.err" || { echo "the history session failed:"; cat "$work/history.err"; }
@@ -298,6 +304,11 @@ for _ in $(seq 11); do
     (cd "$history" && "$program" due >/dev/null) || true  # status 1: some item is overdue
     echo $((($(date +%s%N) - start) / 1000))
 done >"$work/due.us"
+for _ in $(seq 11); do
+    start=$(date +%s%N)
+    (cd "$history" && "$program" costs >/dev/null)
+    echo $((($(date +%s%N) - start) / 1000))
+done >"$work/costs.us"
 # Time intervals on every item of the ten cars: due by either rule, with the estimates of --days.
 python3 - "$history/INTERVALS.CSV" <<'PY'
 import sys
@@ -546,6 +557,12 @@ row "  F4, no date in the car file that reads" "$(ms "$(keyed "$work/due-dates-u
 row "  kelvoran due, ten cars, median" "$(ms "$(median <"$work/due.us")")" \
     "$(ms "$(median <"$work/version.us")") (kelvoran --version)" "-" "within 50 ms" \
     "$(met "$(median <"$work/due.us")" 50000 'a <= b')"
+row "  F6 drawn (the costs of a car), median" "$(ms "$(keyed "$work/history.out" costs-f6 latency_us | median)")" \
+    "$(ms "$(keyed "$work/history.out" costs-year latency_us | median)") (Right: by year)" "-" "within 20 ms" \
+    "$(met "$(keyed "$work/history.out" costs-f6 latency_us | median)" 20000 'a <= b')"
+row "  kelvoran costs, ten cars, median" "$(ms "$(median <"$work/costs.us")")" \
+    "$(ms "$(median <"$work/due.us")") (kelvoran due)" "-" "within 50 ms" \
+    "$(met "$(median <"$work/costs.us")" 50000 'a <= b')"
 row "  kelvoran due --days 30, intervals on every item" "$(ms "$(median <"$work/due-days.us")")" \
     "$(ms "$(median <"$work/due.us")") (kelvoran due)" "-" "within 50 ms" \
     "$(met "$(median <"$work/due-days.us")" 50000 'a <= b')"

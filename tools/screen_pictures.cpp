@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "text/cp437.hpp"
+#include "files/history_file.hpp"
 #include "files/host_files.hpp"
 #include "program/run_program.hpp"
 #include "support/data_directory.hpp"
@@ -77,6 +78,22 @@ void layOut() {
     std::string ford = kelvoran::testing::carFileBytes(900);
     kelvoran::testing::writeFile("FORDTAUR.90", ford);
     kelvoran::testing::writeFile("HONDCIVI.88", kelvoran::testing::carFileBytes(12000));
+    // Services of the Ford, some with what was paid, for the costs screen.
+    std::string history = std::string(historyHeader) + "\r\n";
+    const auto service = [&](const char* date, int item, const char* part, int mileage, const char* cost, bool paid) {
+        history += std::string("1990-01-01T12:00:00,FORDTAUR.90,FORD,TAURUS,1990,service,") + std::to_string(item) + "," +
+                   part + "," + std::to_string(mileage) + "," + date + ",Garage," + cost + (paid ? ",paid" : "") + "\r\n";
+    };
+    service("04-02-1987", 6, "Engine Oil/Filter", 1500, "24.9500", true);
+    service("10-12-1987", 13, "Rotate Tires", 3200, "15.0000", false);
+    service("05-20-1988", 6, "Engine Oil/Filter", 4100, "26.5000", true);
+    service("05-20-1988", 3, "PCV Valve", 4100, "12.5000", false);
+    service("02-11-1989", 7, "Fuel Filter", 5900, "38.2000", true);
+    service("02-11-1989", 6, "Engine Oil/Filter", 5900, "27.0000", true);
+    service("11-30-1989", 17, "Idle Speed", 7300, "45.0000", false);
+    service("01-15-1990", 4, "Power Steering", 7900, "18.7500", true);
+    service("01-15-1990", 6, "Engine Oil/Filter", 7900, "12.5000", false);
+    kelvoran::testing::writeFile("HISTORY.CSV", history);
 }
 
 // The Ford with time intervals: its brake fluid changed on 09-01-1989 every
@@ -123,6 +140,21 @@ const std::vector<Scene> scenes = {
          for (int i = 1; i < 14; ++i) b.press(keys::down);
      },
      layOutIntervals},
+    {"costs.svg",
+     [](MemoryBackend& b) {
+         b.press(" ");
+         b.press(keys::enter);
+         typeLine(b, "8400");
+         b.press(keys::f6);
+     }},
+    {"costs_by_year.svg",
+     [](MemoryBackend& b) {
+         b.press(" ");
+         b.press(keys::enter);
+         typeLine(b, "8400");
+         b.press(keys::f6);
+         b.press(keys::right);
+     }},
     {"report.svg",
      [](MemoryBackend& b) {
          b.press(" ");

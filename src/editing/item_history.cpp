@@ -11,6 +11,7 @@
 #include "core/screen_text.hpp"
 #include "files/current_records.hpp"
 #include "files/history_file.hpp"
+#include "files/units_file.hpp"
 #include "text/cp437.hpp"
 #include "text/numbers.hpp"
 #include "text/text_ops.hpp"
@@ -107,9 +108,10 @@ std::vector<Service> rowsOf(const std::vector<HistoryRecord>& records) {
 }
 
 // Two bands, as the status screen's. The numbers stand one column left of
-// their headings, as there.
-void drawHeadings(Screen& screen) {
-    static constexpr Heading upper[] = {{12, "Service"}, {25, "Service"}, {35, "Miles"}, {43, "Place"}, {69, "Cost"}};
+// their headings, as there. A car that counts kilometres has them since.
+void drawHeadings(Screen& screen, DistanceUnit unit) {
+    const std::string since(distanceHeading(unit));
+    const Heading upper[] = {{12, "Service"}, {25, "Service"}, {35, since.c_str()}, {43, "Place"}, {69, "Cost"}};
     static constexpr Heading lower[] = {{12, "Date"}, {25, "Mileage"}, {35, "Since"}, {43, ""}, {69, ""}};
     drawHeadingBands(screen, bandFirst, bandLast, upper, lower);
 }
@@ -176,7 +178,7 @@ void showItemHistory(ProgramContext& program, int number, std::string_view carFi
     writeCentred(screen, 2, cutTo("Car: " + car.make + ", " + car.model + ", " + car.year, Screen::columns));
     writeCentred(screen, 3, cutTo("Item " + std::to_string(number) + ": " + trimRight(program.state.item(number).partName),
                                   Screen::columns));
-    drawHeadings(screen);
+    drawHeadings(screen, shownUnit(program.files, carFile));
     drawHistoryKeys(screen);
     const ItemServices found = itemServices(program, number, carFile);
     const std::vector<Service> services = rowsOf(found.records);

@@ -144,13 +144,26 @@ void updateForm(ProgramContext& program, int number) {
 
     // Stored only once all three are entered: a form that a signal or Break cuts
     // short leaves the item as it was.
+    storeService(program, number, state.updateMileage, std::move(date), std::move(place));
+}
+
+void storeService(ProgramContext& program, int number, std::int32_t mileage, std::string date, std::string place,
+                  std::optional<Money> paid) {
+    ProgramState& state = program.state;
+    MaintenanceItem& item = state.item(number);
+    state.updateMileage = mileage;
     item.lastDate = std::move(date);
     item.place = std::move(place);
-    item.lastMileage = state.updateMileage;
-    item.milesSinceService = milesSince(state.car.currentMileage, state.updateMileage);
+    item.lastMileage = mileage;
+    item.milesSinceService = milesSince(state.car.currentMileage, mileage);
     state.scheduleUnsaved = true;
+    HistoryRecord record = serviceRecord(program, number);
+    if (paid) {
+        record.cost = csvCost(*paid);
+        record.paid = true;
+    }
     // It reaches the history once the car file holding it is saved.
-    state.history.storeService(serviceRecord(program, number));
+    state.history.storeService(std::move(record));
 }
 
 void updateSelection(ProgramContext& program) {

@@ -104,6 +104,7 @@ HistoryRecord voidRecordOf(const HistoryRecord& record, const std::string& recor
     cancel.date = record.recorded;
     cancel.place.clear();
     cancel.cost.clear();
+    cancel.paid = false;
     return cancel;
 }
 

@@ -25,10 +25,10 @@ constexpr std::size_t longestField(std::size_t characters) { return 3 * characte
 // it appends: make, model, year, part name, date and place at the data files'
 // longest item; the car file's name (8.3); the moment as isoDateTime's buffer
 // holds it; the event; the item; a 32-bit mileage; a cost of 64-bit units
-// (-922337203685477.5808); the commas and the CR LF. Some 576 KiB: a longer
+// (-922337203685477.5808); the mark of a paid cost; the commas and the CR LF. Some 576 KiB: a longer
 // line is no record of ours and is skipped without being held whole.
 constexpr std::size_t longestLine = 6 * longestField(longestItemBytes) + longestField(12) + 31 +
-                                    historyEvent::odometer.size() + 2 + 11 + 21 + (columnCount - 1) + 2;
+                                    historyEvent::odometer.size() + 2 + 11 + 21 + paidCostMark.size() + columnCount + 2;
 
 char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -157,16 +157,24 @@ bool isCost(std::string_view cost) {
 }  // namespace
 
 std::vector<std::string> HistoryRecord::fields() const {
-    return {recorded, carFile, make, model, year, event, item, partName, mileage, date, place, cost};
+    std::vector<std::string> all{recorded, carFile, make, model, year, event, item, partName, mileage, date, place, cost};
+    if (paid) all.emplace_back(paidCostMark);
+    return all;
 }
 
 std::optional<HistoryRecord> HistoryRecord::fromFields(std::vector<std::string>&& f) {
-    if (f.size() != columnCount || !isCost(f[11])) return std::nullopt;
+    // The mark is whole or the line was cut within it; a line cut just before
+    // its comma reads as the service at its configured price, its cost whole.
+    const bool paid = f.size() == columnCount + 1 && f[columnCount] == paidCostMark;
+    if ((f.size() != columnCount && !paid) || !isCost(f[11])) return std::nullopt;
     // A service always has its cost: without one its line was cut after the last comma.
     if (f[11].empty() && f[5] == historyEvent::service) return std::nullopt;
-    return HistoryRecord{std::move(f[0]), std::move(f[1]), std::move(f[2]),  std::move(f[3]),
+    if (paid && (f[5] != historyEvent::service || f[11].empty())) return std::nullopt;
+    HistoryRecord record{std::move(f[0]), std::move(f[1]), std::move(f[2]),  std::move(f[3]),
                          std::move(f[4]), std::move(f[5]), std::move(f[6]),  std::move(f[7]),
-                         std::move(f[8]), std::move(f[9]), std::move(f[10]), std::move(f[11])};
+                         std::move(f[8]), std::move(f[9]), std::move(f[10]), std::move(f[11]), false};
+    record.paid = paid;
+    return record;
 }
 
 std::optional<std::int32_t> HistoryRecord::mileageValue() const {

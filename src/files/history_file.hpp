@@ -31,6 +31,9 @@ inline constexpr std::string_view deleted = "deleted";
 inline constexpr std::string_view voiding = "void";
 }  // namespace historyEvent
 
+// The last field of a service whose cost was paid.
+inline constexpr std::string_view paidCostMark = "paid";
+
 // One record as the file holds it: texts in UTF-8, numbers as digits, empty
 // where the event has no such field.
 struct HistoryRecord {
@@ -43,11 +46,17 @@ struct HistoryRecord {
     std::string date;  // as stored: mm-dd-yyyy or what was typed
     std::string place;
     std::string cost;  // 12.5000
+    // The cost of a service is what was paid (`kelvoran service --cost`), not
+    // the item's configured price: the record then has a 13th field, `paid`,
+    // after the header's 12 columns. Every other record has the 12 fields it
+    // always had, so that the records written before are all configured ones.
+    bool paid = false;
 
     std::vector<std::string> fields() const;
     // None unless there are exactly as many fields as columns and the cost
     // that ends the record is whole (with its four decimals, or empty for
-    // an event other than a service).
+    // an event other than a service); or, for a service with its cost, one
+    // more field that is `paid`.
     static std::optional<HistoryRecord> fromFields(std::vector<std::string>&& fields);
     // The mileage as a number; none when it is empty or not a 32-bit one.
     std::optional<std::int32_t> mileageValue() const;

@@ -17,6 +17,14 @@ std::optional<int> CommandArguments::number(std::string_view name) const {
     return wholeNumber(value->second);
 }
 
+std::optional<Date> dateArgument(const CommandArguments& arguments, const char* name) {
+    const std::optional<std::string> text = arguments.text(name);
+    if (!text) return std::nullopt;
+    if (const std::optional<Date> date = readDate(*text)) return date;
+    if (const std::optional<Date> date = readIsoDate(*text)) return date;
+    throw UsageError{"invalid date '" + *text + "' for '--" + name + "' (mm-dd-yyyy or yyyy-mm-dd)"};
+}
+
 std::optional<std::string> CommandArguments::text(std::string_view name) const {
     const auto value = values_.find(std::string(name));
     if (value == values_.end()) return std::nullopt;

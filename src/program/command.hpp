@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/date.hpp"
+
 namespace kelvoran {
 
 class CommandData;
@@ -28,6 +30,13 @@ struct CommandOption {
 // A whole number as an option's value: digits after an optional minus, and
 // nothing else; none for anything else or a number out of range.
 std::optional<int> wholeNumber(const std::string& text);
+
+class CommandArguments;
+
+// The date given with --NAME: the program's own mm-dd-yyyy (and the variants
+// F5 takes) or yyyy-mm-dd; none without the option. UsageError for a text
+// that is not a date.
+std::optional<Date> dateArgument(const CommandArguments& arguments, const char* name);
 
 // The options and operands a command was given, checked against its table.
 class CommandArguments {

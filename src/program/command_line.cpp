@@ -16,6 +16,7 @@
 #include "program/command.hpp"
 #include "program/command_runner.hpp"
 #include "program/completion.hpp"
+#include "program/costs_command.hpp"
 #include "program/due_command.hpp"
 #include "program/export_command.hpp"
 #include "program/history_command.hpp"
@@ -24,6 +25,8 @@
 #include "program/odometer_command.hpp"
 #include "program/import_command.hpp"
 #include "program/report_command.hpp"
+#include "program/service_command.hpp"
+#include "program/unit_command.hpp"
 
 #ifndef KELVORAN_VERSION
 #define KELVORAN_VERSION "unknown"
@@ -39,7 +42,7 @@ namespace {
 // Every command, in the order of the help; a new one is a line here.
 const Command* const commands[] = {&reportCommand,   &exportCommand,   &historyCommand, &dueCommand,
                                    &odometerCommand, &intervalCommand, &importCommand, &notifyCommand,
-                                   &calendarCommand};
+                                   &calendarCommand, &serviceCommand,  &costsCommand,  &unitCommand};
 
 // --- Help ---------------------------------------------------------------------
 
@@ -128,8 +131,8 @@ std::string programHelp() {
         "  or:  kelvoran [OPTION]... COMMAND [OPTION]... [OPERAND]\n"
         "Keeps the routine-maintenance schedule of up to ten cars, on the terminal.\n"
         "The commands read the same data without a terminal; odometer, interval,\n"
-        "history --void and import --apply write to it, notify writes NOTIFY.STATE\n"
-        "alone, the others change no file.\n"
+        "history --void, import --apply, service and unit write to it, notify writes\n"
+        "NOTIFY.STATE alone, the others change no file.\n"
         "On every screen, and while typing, Ctrl+L draws the whole screen again.\n"
         "\n"
         "Options of the program and of every command:\n";

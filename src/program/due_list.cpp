@@ -6,6 +6,7 @@
 #include "directory/mileage_entry.hpp"
 #include "files/car_readings.hpp"
 #include "program/command_intervals.hpp"
+#include "program/unit_command.hpp"
 #include "text/cp437.hpp"
 #include "text/text_ops.hpp"
 
@@ -32,6 +33,7 @@ struct LoadedCar {
 // Each car asked for, loaded, at its latest known mileage.
 std::vector<LoadedCar> loadCars(CommandData& data, const std::vector<int>& numbers,
                                 const std::map<std::string, std::int32_t>& readings) {
+    const std::optional<CarUnits> units = readCommandUnits(data);
     std::vector<LoadedCar> loaded;
     for (const int number : numbers) {
         ProgramState& state = data.state();
@@ -41,7 +43,7 @@ std::vector<LoadedCar> loadCars(CommandData& data, const std::vector<int>& numbe
         // Below the last known mileage a reading is stale: the schedule knows better.
         setCurrentMileage(state, reading == readings.end() ? 0 : reading->second);
         loaded.push_back({{number, cp437ToUtf8(entry.make), cp437ToUtf8(entry.model), cp437ToUtf8(entry.year),
-                           cp437ToUtf8(carFile)},
+                           cp437ToUtf8(carFile), units ? units->of(cp437ToUtf8(carFile)).unit : DistanceUnit::miles},
                           state});
     }
     return loaded;

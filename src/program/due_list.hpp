@@ -11,6 +11,7 @@
 
 #include "program/command.hpp"
 #include "program/command_runner.hpp"
+#include "files/units_file.hpp"
 #include "text/date.hpp"
 
 namespace kelvoran {
@@ -34,6 +35,7 @@ struct DueCar {
     int number = 0;  // its entry in the directory
     std::string make, model, year;
     std::string file;  // its car file, as the history names it
+    DistanceUnit unit = DistanceUnit::miles;  // what its odometer counts
 
     // "FORD TAURUS 1990".
     std::string name() const;

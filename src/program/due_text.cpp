@@ -1,5 +1,7 @@
 #include "program/due_text.hpp"
 
+#include <algorithm>
+
 namespace kelvoran {
 
 namespace {
@@ -10,11 +12,20 @@ std::string plural(long count, const char* word) {
 
 std::string ruleText(const DueItem& item, DueRule rule) {
     switch (rule) {
-        case DueRule::miles: return std::to_string(item.milesToGo) + " miles to go";
+        case DueRule::miles: return std::to_string(item.milesToGo) + " " + std::string(distanceWord(item.car.unit)) + " to go";
         case DueRule::date: return "due by date " + dateText(*item.dueDate);
         case DueRule::estimate: break;
     }
     return "estimated " + dateText(*item.estimated) + " (" + item.basis + ")";
+}
+
+// The word of --within: the cars' unit, or both where they differ.
+std::string withinDistance(int within, const DueList& list) {
+    const auto any = [&](DistanceUnit unit) {
+        return std::any_of(list.items.begin(), list.items.end(), [&](const DueItem& item) { return item.car.unit == unit; });
+    };
+    if (!any(DistanceUnit::kilometres)) return plural(within, "mile");
+    return std::to_string(within) + (any(DistanceUnit::miles) ? (within == 1 ? " mile or km" : " miles or km") : " km");
 }
 
 std::string summary(const DueList& list) {
@@ -22,7 +33,7 @@ std::string summary(const DueList& list) {
     std::string within;
     if (options.within || options.days) {
         within = " due within ";
-        if (options.within) within += plural(*options.within, "mile");
+        if (options.within) within += withinDistance(*options.within, list);
         if (options.within && options.days) within += " or ";
         if (options.days) within += plural(*options.days, "day");
     }

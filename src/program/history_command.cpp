@@ -7,6 +7,7 @@
 #include "core/history_recording.hpp"
 #include "files/current_records.hpp"
 #include "program/command_runner.hpp"
+#include "program/unit_command.hpp"
 #include "text/cp437.hpp"
 #include "text/utf8.hpp"
 
@@ -80,20 +81,21 @@ private:
 };
 
 // The table in two passes over the records: their widths, then their lines.
+// The mileage of a car that counts kilometres says so.
 class Table {
 public:
-    Table() {
+    explicit Table(std::optional<CarUnits> units) : units_(std::move(units)) {
         for (const Column& column : tableColumns) widths_.push_back(displayWidth(column.heading));
     }
     void measure(const HistoryRecord& record) {
         for (std::size_t i = 0; i < columnCount; ++i)
-            widths_[i] = std::max(widths_[i], displayWidth(shown(record.*tableColumns[i].field)));
+            widths_[i] = std::max(widths_[i], displayWidth(cell(record, tableColumns[i])));
     }
     std::string headingLine() const {
         return line([](const Column& column) { return std::string(column.heading); });
     }
     std::string recordLine(const HistoryRecord& record) const {
-        return line([&](const Column& column) { return shown(record.*column.field); });
+        return line([&](const Column& column) { return cell(record, column); });
     }
 
 private:
@@ -109,6 +111,15 @@ private:
         return text + "\n";
     }
 
+    std::string cell(const HistoryRecord& record, const Column& column) const {
+        std::string text = shown(record.*column.field);
+        if (column.field == &HistoryRecord::mileage && !text.empty() && units_ &&
+            units_->of(record.carFile).unit == DistanceUnit::kilometres)
+            text += " km";
+        return text;
+    }
+
+    std::optional<CarUnits> units_;
     std::vector<std::size_t> widths_;
 };
 
@@ -160,7 +171,7 @@ int writeHistory(CommandData& data, const HistoryOptions& options) {
             if (item.empty() || record.item == item) use(record, line);
         });
     };
-    Table table;
+    Table table(options.csv ? std::nullopt : readCommandUnits(data));
     if (!options.csv) each([&](const HistoryRecord& record, std::string_view) { table.measure(record); });
     StreamedOut out(data);
     if (options.csv) {

@@ -16,6 +16,7 @@
 #include "editing/configuration_editor.hpp"
 #include "editing/due_dates_screen.hpp"
 #include "editing/maintenance_update.hpp"
+#include "reports/costs_screen.hpp"
 #include "reports/print_menu.hpp"
 
 namespace kelvoran {
@@ -51,6 +52,7 @@ void dispatchExtended(ProgramContext& program, int scanCode) {
         updateSelection(program);
         saveRecordedWork(program);  // also when nothing was updated
         break;
+    case scan::f6: costsScreen(program); break;
     case scan::f7:
         saveCarFile(program);
         directoryScreen(program);

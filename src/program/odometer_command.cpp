@@ -23,18 +23,9 @@ std::int32_t milesOperand(const std::string& text) {
     return *miles;
 }
 
-// The program's own mm-dd-yyyy (and the variants F5 takes) or yyyy-mm-dd.
-std::optional<Date> dateOption(const CommandArguments& arguments) {
-    const std::optional<std::string> text = arguments.text("date");
-    if (!text) return std::nullopt;
-    if (const std::optional<Date> date = readDate(*text)) return date;
-    if (const std::optional<Date> date = readIsoDate(*text)) return date;
-    throw UsageError{"invalid date '" + *text + "' for '--date' (mm-dd-yyyy or yyyy-mm-dd)"};
-}
-
 int runOdometer(CommandData& data, const CommandArguments& arguments) {
     const std::int32_t miles = milesOperand(arguments.operands().front());
-    const std::optional<Date> date = dateOption(arguments);
+    const std::optional<Date> date = dateArgument(arguments, "date");
     const std::optional<DataLock> lock = lockForWriting(data);
     if (!lock) return 1;
     ProgramContext& program = data.program();

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Kills the program with SIGKILL at each save point (the sync and the rename of
-# every file it replaces, INTERVALS.CSV too, the removal of a deleted car's
+# every file it replaces, INTERVALS.CSV and UNITS.CSV too, the removal of a deleted car's
 # file, the save of recorded work before an end by a signal or Break, and the
 # append to the history: before its write and before its sync), on the screen
-# and in the commands that write (interval, odometer, notify), and checks that every data
+# and in the commands that write (interval, odometer, notify, service, unit), and checks that every data
 # file then holds its old or its new content, whole, that the history holds the
 # first of the records a whole run appends, reads whole (every line but the cut
 # one laid out is a record), holds no record twice and no service its car
@@ -49,6 +49,10 @@ cmd_interval_set() { echo interval --item 14 --months 6; }
 cmd_odometer() { echo odometer --date 01-20-2026 1000; }
 # Every item due within 7500 miles: a list delivered (to standard output), NOTIFY.STATE written.
 cmd_notify() { echo notify --within 7500; }
+# The car file saved, then the history's record, paid.
+cmd_service() { echo service --item 6 --mileage 950 --date 01-20-2026 --place Garage --cost 41.10; }
+# UNITS.CSV saved, then the car file with its intervals in km.
+cmd_unit() { echo unit km --convert-intervals; }
 
 send() { tm send-keys -t run "$@"; }
 # The program itself: under strace, the tracer's child.
@@ -197,7 +201,7 @@ kills=0
 bad=0
 for scenario in first_run save_on_f7 add_second delete_second delete_with_intervals f3_edit f5_update report_to_disk \
     save_through_link sigterm_after_f5_form sighup_after_f3_edit sigquit_after_f5_form break_in_second_form \
-    cmd_interval_set cmd_odometer cmd_notify; do
+    cmd_interval_set cmd_odometer cmd_notify cmd_service cmd_unit; do
     lay_out "$scenario"; old=$(snapshot "$work/data"); old_history=$(history_records)
     run_scenario; new=$(snapshot "$work/data"); whole_history=$(history_records)
     [ "$old" != "$new" ] || [ "$old_history" != "$whole_history" ] || fail "$scenario: the scenario changes some file"

@@ -42,7 +42,7 @@ TEST_F(MainMenu, OrdinaryKeysGiveThreeTonesOtherExtendedKeysNothing) {
     // A second apart, as a user presses them: each key's tones sound whole.
     double at = 0;
     for (const std::string& key : {std::string("x"), std::string("5"), keys::enter, keys::backspace, keys::untypable,
-                                   keys::f2, keys::f6, keys::f8, keys::f10, keys::up, keys::down, keys::left,
+                                   keys::f2, keys::f8, keys::f10, keys::up, keys::down, keys::left,
                                    keys::escape})
         backend.pressAt(at += 1, key);
     EXPECT_EQ(run(), 0);
