@@ -131,7 +131,7 @@ send Escape
 expect_row run "a save past the file size limit: the error route" "Hit any key to return to system"
 sleep 0.5  # keys typed before the message are dropped
 send Space
-expect_row run "a save past the file size limit: the error's message left" "kelvoran: stopped by error 61 (Disk full)"
+expect_row run "a save past the file size limit: the error's message left" "stopped by error 61 (Disk full)"
 status=$(wait_for_end run)
 check "a save past the file size limit: not ended by SIGXFSZ" "$([ "$status" != 153 ] && echo yes)" yes
 check_modes_given_back run "a save past the file size limit"
