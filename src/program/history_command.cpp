@@ -157,7 +157,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t heldBytes = 4u << 20;
+    static constexpr std::size_t heldBytes = 1u << 20;
     static constexpr std::size_t keyBytes = 96;  // a map node and its vector, about
 
     // The smallest days and mileages after those printed that fit; false when

@@ -80,7 +80,7 @@ TEST_F(HistoryCommands, TheTableIsInDateOrderAndTheCsvInTheFilesOrder) {
 // in passes: each day and mileage once, alike ones in the file's order, one
 // with more lines than are held at once among them.
 TEST_F(HistoryCommands, ALargeHistoryOutOfOrderIsPrintedInDateOrder) {
-    constexpr int days = 30000, crowded = 20000, crowd = 40000;
+    constexpr int days = 6000, crowded = 4000, crowd = 10000;
     const auto record = [](int day, const std::string& place) {
         return "2026-01-09T10:00:00,FORDTAUR.90,FORD,TAURUS,1990,odometer,,," + std::to_string(1000 + day) + "," +
                dateText(dateOfDay(dayNumber({1950, 1, 1}) + day)) + "," + place + ",\r\n";
