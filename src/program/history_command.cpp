@@ -136,7 +136,7 @@ using EachRecord = std::function<void(const RecordVisit& visit)>;
 // that fit in it (those of one day and mileage in the file's order). One day
 // and mileage whose lines do not fit alone takes a pass that prints them as
 // they are read. So a history out of order takes one pass per heldBytes of
-// its table, and never more than that in memory.
+// its table, holding about that much of it at a time.
 class OrderedTable {
 public:
     OrderedTable(const EachRecord& each, const Table& table, StreamedOut& out) : each_(each), table_(table), out_(out) {}
