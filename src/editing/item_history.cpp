@@ -11,6 +11,7 @@
 #include "core/screen_text.hpp"
 #include "files/current_records.hpp"
 #include "files/history_file.hpp"
+#include "files/record_order.hpp"
 #include "files/units_file.hpp"
 #include "text/cp437.hpp"
 #include "text/numbers.hpp"
@@ -68,8 +69,17 @@ std::size_t landedIn(const std::vector<HistoryRecord>& inFile, const std::vector
     return 0;
 }
 
-// The item's services, oldest first: the file's, then those of this run that
-// it does not hold yet, in the order they will reach it.
+// The services by their day, then mileage: an import appends old ones after
+// newer ones. Those of one day and mileage keep the file's order.
+void inServiceOrder(std::vector<HistoryRecord>& services) {
+    std::stable_sort(services.begin(), services.end(), [](const HistoryRecord& a, const HistoryRecord& b) {
+        return recordOrder(a) < recordOrder(b);
+    });
+}
+
+// The item's services, oldest first: the file's by their day and mileage,
+// then those of this run that it does not hold yet, in the order they will
+// reach it.
 struct ItemServices {
     std::vector<HistoryRecord> records;
     std::optional<std::string> trouble;  // the file could not be read: only this run's are known
@@ -83,6 +93,7 @@ ItemServices itemServices(ProgramContext& program, int number, std::string_view 
     try {
         services.records = servicesInFile(program.files, item, carFile);
         waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(landedIn(services.records, waiting)));
+        inServiceOrder(services.records);
     } catch (const HistoryError& error) {
         services.trouble = error.what();
     }

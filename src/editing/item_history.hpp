@@ -1,5 +1,6 @@
 // The history of one item, from the update selection (F2): its services
-// newest first, with the miles since the service before each, scrolled with
+// newest first by service date, then mileage (not by their place in the
+// file), with the miles since the service before each, scrolled with
 // Up/Down and PgUp/PgDn; Escape or Enter goes back. The services of this run
 // that the history does not hold yet (stored on this F5 visit, or refused by
 // the history) stand after the file's, as they will reach it.

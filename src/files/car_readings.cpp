@@ -1,5 +1,6 @@
 #include "files/car_readings.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <utility>
@@ -48,6 +49,16 @@ std::string yearMark(int year) {
     return text;
 }
 
+// By day, then mileage: the file's order is not the readings' (an import
+// appends old ones after newer ones), and the rate takes the latest day's
+// highest as the latest reading.
+void inDayOrder(std::map<std::string, CarReadings>& cars) {
+    for (auto& [carFile, car] : cars)
+        std::stable_sort(car.readings.begin(), car.readings.end(), [](const Reading& a, const Reading& b) {
+            return a.day != b.day ? a.day < b.day : a.mileage < b.mileage;
+        });
+}
+
 }  // namespace
 
 std::map<std::string, CarReadings> readCarReadings(HostFiles& files, const std::vector<std::string>& carFiles,
@@ -59,6 +70,7 @@ std::map<std::string, CarReadings> readCarReadings(HostFiles& files, const std::
             const auto car = cars.find(record.carFile);
             if (car != cars.end()) take(car->second, record, true);
         });
+        inDayOrder(cars);
         return cars;
     }
     // One car: only its lines are parsed (a name with a quote stands doubled in them).
@@ -94,6 +106,7 @@ std::map<std::string, CarReadings> readCarReadings(HostFiles& files, const std::
     for (const auto& [carFile, readings] : taken) {
         for (const auto& reading : readings) cars[carFile].readings.push_back(reading.second.readings.front());
     }
+    inDayOrder(cars);
     return cars;
 }
 

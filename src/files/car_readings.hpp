@@ -24,7 +24,7 @@ struct Reading {
 };
 
 struct CarReadings {
-    // In file order. Each dated by its Date field where that reads as a date,
+    // By day, then mileage (those alike in the file's order). Each dated by its Date field where that reads as a date,
     // by the day it was recorded otherwise; one dated by neither is left out.
     std::vector<Reading> readings;
     // Item i's at [i - 1]: the Recorded day of its newest service record.

@@ -1,11 +1,15 @@
 #include "program/history_command.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/history_recording.hpp"
 #include "files/current_records.hpp"
+#include "files/record_order.hpp"
 #include "program/command_runner.hpp"
 #include "program/unit_command.hpp"
 #include "text/cp437.hpp"
@@ -123,6 +127,86 @@ private:
     std::vector<std::size_t> widths_;
 };
 
+using RecordVisit = std::function<void(const HistoryRecord& record, std::string_view line)>;
+using EachRecord = std::function<void(const RecordVisit& visit)>;
+
+// The table's lines by day and mileage (see recordOrder) where the file holds
+// the records in another order, without holding more than heldBytes of them:
+// each pass over the history prints the lines of the next days and mileages
+// that fit in it (those of one day and mileage in the file's order). One day
+// and mileage whose lines do not fit alone takes a pass that prints them as
+// they are read. So a history out of order takes one pass per heldBytes of
+// its table, holding about that much of it at a time.
+class OrderedTable {
+public:
+    OrderedTable(const EachRecord& each, const Table& table, StreamedOut& out) : each_(each), table_(table), out_(out) {}
+
+    void print() {
+        while (collect()) {
+            if (streamed_) {
+                each_([&](const HistoryRecord& record, std::string_view) {
+                    if (recordOrder(record) == *streamed_) out_.add(table_.recordLine(record));
+                });
+                after_ = *streamed_;
+            } else {
+                for (const auto& [order, lines] : held_)
+                    for (const std::string& line : lines) out_.add(line);
+                after_ = held_.rbegin()->first;
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t heldBytes = 1u << 20;
+    static constexpr std::size_t keyBytes = 96;  // a map node and its vector, about
+
+    // The smallest days and mileages after those printed that fit; false when
+    // none is left.
+    bool collect() {
+        held_.clear();
+        bytes_ = 0;
+        streamed_.reset();
+        below_.reset();
+        each_([&](const HistoryRecord& record, std::string_view) { take(record); });
+        return streamed_ || !held_.empty();
+    }
+
+    void take(const HistoryRecord& record) {
+        const RecordOrder order = recordOrder(record);
+        if ((after_ && order <= *after_) || (below_ && order >= *below_)) return;
+        if (streamed_) {
+            if (order >= *streamed_) return;
+            below_ = *streamed_;  // a smaller one: the group is no longer that one alone
+            streamed_.reset();
+        }
+        auto [place, fresh] = held_.try_emplace(order);
+        std::string line = table_.recordLine(record);
+        bytes_ += line.size() + sizeof(std::string) + (fresh ? keyBytes : 0);
+        place->second.push_back(std::move(line));
+        while (bytes_ > heldBytes && held_.size() > 1) drop(std::prev(held_.end()));
+        if (bytes_ > heldBytes) {
+            streamed_ = held_.begin()->first;
+            drop(held_.begin());
+        }
+    }
+
+    void drop(std::map<RecordOrder, std::vector<std::string>>::iterator place) {
+        for (const std::string& line : place->second) bytes_ -= line.size() + sizeof(std::string);
+        bytes_ -= keyBytes;
+        below_ = place->first;
+        held_.erase(place);
+    }
+
+    const EachRecord& each_;
+    const Table& table_;
+    StreamedOut& out_;
+    std::optional<RecordOrder> after_;     // the last printed
+    std::optional<RecordOrder> below_;     // this pass leaves it and those after it to a later one
+    std::optional<RecordOrder> streamed_;  // too many lines to hold: printed by a pass of its own
+    std::map<RecordOrder, std::vector<std::string>> held_;
+    std::size_t bytes_ = 0;
+};
+
 void checkItem(const HistoryOptions& options) {
     if (options.item && (*options.item < 1 || *options.item > itemCount))
         throw ValueRefused{"there is no item " + std::to_string(*options.item) + " (items are 1 to 17)"};
@@ -166,13 +250,23 @@ int writeHistory(CommandData& data, const HistoryOptions& options) {
                                         ? CountingRecords::ofCars(files, {cp437ToUtf8(data.carFile(*options.car))})
                                         : CountingRecords::everyCar(files);
     const std::string item = options.item ? std::to_string(*options.item) : "";
-    const auto each = [&](const auto& use) {
+    const EachRecord each = [&](const RecordVisit& use) {
         records.visit(files, [&](const HistoryRecord& record, std::string_view line) {
             if (item.empty() || record.item == item) use(record, line);
         });
     };
     Table table(options.csv ? std::nullopt : readCommandUnits(data));
-    if (!options.csv) each([&](const HistoryRecord& record, std::string_view) { table.measure(record); });
+    // The first pass of the table also finds whether the records are in order.
+    bool inOrder = true;
+    std::optional<RecordOrder> last;
+    if (!options.csv) {
+        each([&](const HistoryRecord& record, std::string_view) {
+            table.measure(record);
+            const RecordOrder order = recordOrder(record);
+            if (last && order < *last) inOrder = false;
+            last = order;
+        });
+    }
     StreamedOut out(data);
     if (options.csv) {
         out.add(std::string(historyHeader) + "\r\n");
@@ -182,7 +276,10 @@ int writeHistory(CommandData& data, const HistoryOptions& options) {
         });
     } else {
         out.add(table.headingLine());
-        each([&](const HistoryRecord& record, std::string_view) { out.add(table.recordLine(record)); });
+        if (inOrder)
+            each([&](const HistoryRecord& record, std::string_view) { out.add(table.recordLine(record)); });
+        else
+            OrderedTable(each, table, out).print();
     }
     out.flush();
     return 0;

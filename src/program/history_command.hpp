@@ -19,7 +19,9 @@ struct HistoryOptions {
 };
 
 // Writes the records asked for on standard output, as they are read (the
-// table takes a pass for its widths first); 0. For a car, the records that
+// table takes a pass for its widths first); 0. The CSV keeps the file's
+// order; the table is by date, then mileage (see recordOrder), in bounded
+// memory where the file holds them in another order. For a car, the records that
 // count for it now; for every car, every record; voided ones passed over,
 // void records shown. The directory file is read only for a car; an item out
 // of range is refused.

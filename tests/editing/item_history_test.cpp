@@ -75,6 +75,31 @@ TEST_F(ItemHistory, MilesSinceCountFromTheSameItemsServiceBefore) {
     EXPECT_EQ(row(8), rowWith({}));
 }
 
+// An import appends old services after newer ones: they are shown by their
+// date (the Recorded day where the Date is no date), then mileage, and the
+// miles since follow that order. Alike ones keep the file's order.
+TEST_F(ItemHistory, ServicesAreInDateOrderWhateverTheirPlaceInTheFile) {
+    const auto service = [](const std::string& recorded, int mileage, const std::string& date, const std::string& place) {
+        return recorded + ",FORDTAUR.90,FORD,TAURUS,1990,service,6,Engine Oil/Filter," + std::to_string(mileage) + "," +
+               date + "," + place + ",12.5000\r\n";
+    };
+    writeFile("HISTORY.CSV", header + service("1990-03-05T12:00:00", 1400, "03-05-1990", "Newer") +
+                                 service("1990-03-06T12:00:00", 900, "07-01-1989", "imported") +
+                                 service("1990-03-06T12:00:00", 300, "7/1/1988", "imported") +
+                                 service("1989-11-20T12:00:00", 1100, "no date", "Recorded") +
+                                 service("1990-03-06T12:00:00", 700, "07-01-1989", "Same day") +
+                                 service("1990-03-06T12:01:00", 900, "07-01-1989", "Alike"));
+    openOilChange();
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(row(6), rowWith({{12, "03-05-1990"}, {27, "1400"}, {37, "300"}, {43, "Newer"}, {67, "$12.50"}}));
+    EXPECT_EQ(row(7), rowWith({{12, "no date"}, {27, "1100"}, {37, "200"}, {43, "Recorded"}, {67, "$12.50"}}));
+    EXPECT_EQ(row(8), rowWith({{12, "07-01-1989"}, {28, "900"}, {39, "0"}, {43, "Alike"}, {67, "$12.50"}}));
+    EXPECT_EQ(row(9), rowWith({{12, "07-01-1989"}, {28, "900"}, {37, "200"}, {43, "imported"}, {67, "$12.50"}}));
+    EXPECT_EQ(row(10), rowWith({{12, "07-01-1989"}, {28, "700"}, {37, "400"}, {43, "Same day"}, {67, "$12.50"}}));
+    EXPECT_EQ(row(11), rowWith({{12, "7/1/1988"}, {28, "300"}, {43, "imported"}, {67, "$12.50"}}));
+    EXPECT_EQ(row(12), rowWith({}));
+}
+
 TEST_F(ItemHistory, OnlyTheServicesThatCountForTheCarNowAreShown) {
     // The car deleted before this one under its file name had its oil changed;
     // this one's second change was typed wrongly and voided.

@@ -58,6 +58,57 @@ TEST_F(HistoryCommands, ACarAddedUnderADeletedCarsFileStartsWithNoneOfItsRecords
     EXPECT_EQ(run({"report", "overdue"}).out, run({"report", "overdue", "--mileage", "900"}).out);
 }
 
+// Old records imported after newer ones: the table is by day (the Recorded
+// one where the Date is none), then mileage; the CSV forms keep the file's
+// lines in its order, for the scripts that read it as the file.
+TEST_F(HistoryCommands, TheTableIsInDateOrderAndTheCsvInTheFilesOrder) {
+    const std::string oldOil =
+        "2026-01-09T10:00:00,FORDTAUR.90,FORD,TAURUS,1990,service,6,Engine Oil/Filter,3000,06-15-2019,imported,12.5000\r\n";
+    const std::string oldReading = "2026-01-09T10:00:00,FORDTAUR.90,FORD,TAURUS,1990,odometer,,,8000,01-02-2026,imported,\r\n";
+    writeFile("HISTORY.CSV", history() + oldOil + oldReading);
+    EXPECT_EQ(run({"history", "--car", "1"}).out,
+              "Recorded             Car file     Event     Item  Part name          Mileage  Date        Place             Cost\n"
+              "2026-01-09T10:00:00  FORDTAUR.90  service      6  Engine Oil/Filter     3000  06-15-2019  imported       12.5000\n"
+              "2026-01-09T10:00:00  FORDTAUR.90  odometer                              8000  01-02-2026  imported\n"
+              "2026-01-02T08:00:00  FORDTAUR.90  odometer                              9000  01-02-2026\n"
+              "2026-01-03T09:30:00  FORDTAUR.90  service      6  Engine Oil/Filter     8800  01-03-2026  Caf\xC3\xA9, Main St  12.5000\n");
+    EXPECT_EQ(run({"history", "--csv"}).out, header + fordReading + fordOil + saabReading + goneCar + oldOil + oldReading);
+    EXPECT_EQ(run({"export", "--history", "--car", "1"}).out, header + fordReading + fordOil + oldOil + oldReading);
+}
+
+// A history out of order and larger than the table holds at once is printed
+// in passes: each day and mileage once, alike ones in the file's order, one
+// with more lines than are held at once among them.
+TEST_F(HistoryCommands, ALargeHistoryOutOfOrderIsPrintedInDateOrder) {
+    constexpr int days = 6000, crowded = 4000, crowd = 10000;
+    const auto record = [](int day, const std::string& place) {
+        return "2026-01-09T10:00:00,FORDTAUR.90,FORD,TAURUS,1990,odometer,,," + std::to_string(1000 + day) + "," +
+               dateText(dateOfDay(dayNumber({1950, 1, 1}) + day)) + "," + place + ",\r\n";
+    };
+    std::string bytes = header;
+    for (int day = days - 1; day >= 0; --day)
+        bytes += record(day, std::to_string(day) + "a") + record(day, std::to_string(day) + "b");
+    for (int i = 0; i < crowd; ++i) bytes += record(crowded, std::to_string(crowded) + "c" + std::to_string(i));
+    writeFile("HISTORY.CSV", bytes);
+    std::vector<std::string> expected;
+    for (int day = 0; day < days; ++day) {
+        expected.push_back(std::to_string(day) + "a");
+        expected.push_back(std::to_string(day) + "b");
+        if (day == crowded)
+            for (int i = 0; i < crowd; ++i) expected.push_back(std::to_string(crowded) + "c" + std::to_string(i));
+    }
+    const testing::Outcome table = run({"history", "--car", "1"});
+    EXPECT_EQ(table.status, 0);
+    std::vector<std::string> places;
+    std::size_t start = table.out.find('\n') + 1;
+    for (std::size_t end; (end = table.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = table.out.substr(start, end - start);
+        places.push_back(line.substr(line.find_last_of(' ') + 1));
+    }
+    EXPECT_EQ(places.size(), expected.size());
+    EXPECT_TRUE(places == expected);
+}
+
 // A probe's record: an xterm title and a screen clear, with a tab, DEL, a C1
 // control and a byte that is not UTF-8.
 const std::string hostileService =
