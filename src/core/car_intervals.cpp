@@ -14,11 +14,15 @@ void forgetCarIntervals(ProgramContext& program, const std::string& carFile) {
 }
 
 void tellIntervalsTrouble(ProgramContext& program, const IntervalsError& error) {
+    tellTableTrouble(program, error.what(), "The time intervals are left as they are.");
+}
+
+void tellTableTrouble(ProgramContext& program, const std::string& trouble, const std::string& outcome) {
     Screen& screen = program.screen;
     screen.clearWindow();
     program.console.beep();
-    writeCentred(screen, 10, cutTo(utf8ToCp437(error.what()), Screen::columns));
-    writeCentred(screen, 11, "The time intervals are left as they are.  Press a key to continue");
+    writeCentred(screen, 10, cutTo(utf8ToCp437(trouble), Screen::columns));
+    writeCentred(screen, 11, outcome + "  Press a key to continue");
     program.console.waitKey();
 }
 

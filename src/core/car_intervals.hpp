@@ -18,5 +18,8 @@ void forgetCarIntervals(ProgramContext& program, const std::string& carFile);
 // In the look of the program's refusals: the window cleared, a bell, the file
 // and what is wrong with it, and a key to go on.
 void tellIntervalsTrouble(ProgramContext& program, const IntervalsError& error);
+// The same for any table beside the car files: what is wrong (UTF-8) on row
+// 10, what stays as it was on row 11.
+void tellTableTrouble(ProgramContext& program, const std::string& trouble, const std::string& outcome);
 
 }  // namespace kelvoran

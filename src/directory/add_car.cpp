@@ -9,6 +9,7 @@
 #include "directory/add_car_banner.hpp"
 #include "directory/refusal.hpp"
 #include "core/car_intervals.hpp"
+#include "core/car_units.hpp"
 #include "core/history_recording.hpp"
 #include "directory/car_file.hpp"
 #include "directory/car_history.hpp"
@@ -136,6 +137,7 @@ bool addCar(ProgramContext& program) {
         }
         writeNewCar(program, name);
         forgetCarIntervals(program, name);  // rows left by hand, or by a delete that could not take them out
+        forgetCarUnit(program, name);
         HistoryRecord added = carHistoryRecord(program, historyEvent::added);
         added.mileage = std::to_string(car.currentMileage);
         added.date = dateText(program.console.today());

@@ -10,6 +10,7 @@
 #include "core/colour_roles.hpp"
 #include "directory/refusal.hpp"
 #include "core/car_intervals.hpp"
+#include "core/car_units.hpp"
 #include "core/history_recording.hpp"
 #include "directory/car_file.hpp"
 #include "directory/car_history.hpp"
@@ -52,6 +53,7 @@ void removeCarFile(ProgramContext& program, const std::string& name) {
         if (error.number() != err::fileNotFound) throw;
     }
     forgetCarIntervals(program, name);
+    forgetCarUnit(program, name);
 }
 
 }  // namespace

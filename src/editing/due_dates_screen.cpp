@@ -15,6 +15,7 @@
 #include "core/status_screen.hpp"
 #include "editing/field_editor.hpp"
 #include "files/history_file.hpp"
+#include "files/units_file.hpp"
 #include "text/cp437.hpp"
 #include "text/date.hpp"
 #include "text/text_ops.hpp"
@@ -61,6 +62,7 @@ int colourOf(Urgency urgency) {
 // when it is entered; the dates worked out again after each change.
 struct DueDatesView {
     std::string carFile;  // as INTERVALS.CSV and the history name the car
+    DistanceUnit unit = DistanceUnit::miles;  // the word beside its distances
     TimeIntervals intervals;
     std::vector<IntervalRow> rowsAsRead;  // a save is needed once they differ
     bool intervalsReadable = true;        // else the months cannot be changed
@@ -80,6 +82,7 @@ DueDatesView loadView(ProgramContext& program) {
     DueDatesView view;
     view.carFile = historyCarFile(program.state.car);
     view.dates.today = program.console.today();
+    view.unit = shownUnit(program.files, view.carFile);
     try {
         if (std::optional<TimeIntervals> intervals = readIntervals(program.files)) view.intervals = std::move(*intervals);
     } catch (const IntervalsError& error) {
@@ -100,19 +103,22 @@ DueDatesView loadView(ProgramContext& program) {
 }
 
 std::string basisLine(const DueDatesView& view) {
-    if (view.historyTrouble) return "Estimated by miles: none, " + *view.historyTrouble;
+    const std::string by = "Estimated by " + std::string(distanceWord(view.unit));
+    if (view.historyTrouble) return by + ": none, " + *view.historyTrouble;
     const DrivingRate& rate = view.dates.rate;
-    if (!rate.known) return "Estimated by miles: " + rate.basis();
+    if (!rate.known) return by + ": " + rate.basis();
     char perDay[32];
     std::snprintf(perDay, sizeof perDay, "%.1f", rate.milesPerDay);
-    return "Estimated by miles at " + std::string(perDay) + " miles a day, " + rate.basis();
+    return by + " at " + std::string(perDay) + " " + std::string(distanceWord(view.unit)) + " a day, " + rate.basis();
 }
 
-void drawHeadings(Screen& screen) {
+void drawHeadings(Screen& screen, DistanceUnit unit) {
     static constexpr Heading upper[] = {{2, "Maintenance"}, {25, "Every"}, {32, "Last"},   {43, "Date"},
                                         {52, "Due by"},     {63, "Estimated"}, {74, "First"}};
-    static constexpr Heading lower[] = {{2, "Item/Parts"}, {25, "Months"}, {32, "Service"}, {43, "From"},
-                                        {52, "Date"},       {63, "by Miles"}, {74, ""}};
+    // "km" as the unit is written, in the cell "Miles" stands in.
+    const char* const by = unit == DistanceUnit::kilometres ? "by km" : "by Miles";
+    const Heading lower[] = {{2, "Item/Parts"}, {25, "Months"}, {32, "Service"}, {43, "From"},
+                             {52, "Date"},       {63, by},       {74, ""}};
     drawHeadingBands(screen, bandFirst, bandLast, upper, lower);
 }
 
@@ -141,12 +147,13 @@ struct FirstRule {
 
 // Which rule comes first, and how near it is. An item past its miles is
 // past by miles whatever the estimate says.
-FirstRule firstRule(const MaintenanceItem& item, const ItemDueDates& dates, const Date& today) {
+FirstRule firstRule(const MaintenanceItem& item, const ItemDueDates& dates, const Date& today, DistanceUnit unit) {
+    const std::string distance(distanceWord(unit));
     const bool pastMiles = isOverdue(item);
-    if (pastMiles && !dates.overdueByDate) return {"miles", Urgency::past};
+    if (pastMiles && !dates.overdueByDate) return {distance, Urgency::past};
     switch (dates.first()) {
         case FirstDue::byDate: return {"date", urgencyOf(*dates.dueDate, today)};
-        case FirstDue::byMiles: return {"miles", pastMiles ? Urgency::past : urgencyOf(*dates.estimated, today)};
+        case FirstDue::byMiles: return {distance, pastMiles ? Urgency::past : urgencyOf(*dates.estimated, today)};
         case FirstDue::none: break;
     }
     return {"", Urgency::later};
@@ -185,7 +192,7 @@ void drawRow(Screen& screen, const ProgramState& state, const DueDatesView& view
     if (dates.estimated)
         writeIn(screen, row, column::estimated, dateText(*dates.estimated), colourOf(urgencyOf(*dates.estimated, today)),
                 background);
-    const FirstRule first = firstRule(item, dates, today);
+    const FirstRule first = firstRule(item, dates, today, view.unit);
     writeIn(screen, row, column::first, first.text, colourOf(first.urgency), background);
     useColours(screen, colours::page);
 }
@@ -218,7 +225,7 @@ void drawScreen(ProgramContext& program, const DueDatesView& view) {
                        Screen::columns));
     writeCentred(screen, basisRow, cutTo(basisLine(view), Screen::columns));
     if (view.trouble) writeCentred(screen, troubleRow, cutTo(*view.trouble, Screen::columns));
-    drawHeadings(screen);
+    drawHeadings(screen, view.unit);
     for (int number = 1; number <= itemCount; ++number) drawRow(screen, program.state, view, number, false);
     drawKeys(screen, view.intervalsReadable);
 }

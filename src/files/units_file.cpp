@@ -130,6 +130,13 @@ void writeUnits(HostFiles& files, const CarUnits& units) {
     }
 }
 
+void removeCarUnit(HostFiles& files, std::string_view carFile) {
+    std::optional<CarUnits> units = readUnits(files);
+    if (!units || units->of(carFile) == UnitRow{std::string(carFile)}) return;
+    units->set(UnitRow{std::string(carFile)});
+    writeUnits(files, *units);
+}
+
 DistanceUnit carUnit(HostFiles& files, std::string_view carFile) {
     const std::optional<CarUnits> units = readUnits(files);
     return units ? units->of(carFile).unit : DistanceUnit::miles;

@@ -77,6 +77,11 @@ std::optional<CarUnits> readUnits(HostFiles& files);
 // is then as it was.
 void writeUnits(HostFiles& files, const CarUnits& units);
 
+// Takes the car's row out, so that a car added later under its file name
+// (UTF-8) counts miles and may convert its intervals. Without the file or the
+// row nothing is written. UnitsError as readUnits and writeUnits.
+void removeCarUnit(HostFiles& files, std::string_view carFile);
+
 // The unit of the car of this file (UTF-8): miles without the file or a row.
 // UnitsError as readUnits.
 DistanceUnit carUnit(HostFiles& files, std::string_view carFile);

@@ -14,9 +14,10 @@ std::string calendarDate(const Date& date) {
 }
 
 std::string description(const DueItem& item, bool estimated) {
-    std::string text = std::to_string(item.milesToGo) + " miles to go.\n";
+    const std::string distance(distanceWord(item.car.unit));
+    std::string text = std::to_string(item.milesToGo) + " " + distance + " to go.\n";
     text += "Last service" + (item.lastDate ? " " + dateText(*item.lastDate) : std::string()) + " at " +
-            std::to_string(item.lastMileage) + " miles.";
+            std::to_string(item.lastMileage) + " " + distance + ".";
     if (estimated) text += "\nEstimated " + item.basis + ".";
     return text;
 }

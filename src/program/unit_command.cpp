@@ -97,7 +97,7 @@ DistanceUnit commandUnit(CommandData& data, std::string_view carFile) {
 const Command unitCommand{
     "unit", "mi|km", 1,
     "the distance unit a car's odometer counts",
-    {"F2, F6, due, history and costs then say km for it"},
+    {"F2, F4, F6, due, notify, calendar, history and costs", "then say km for it"},
     {{"car", OptionValue::number, "N", "of entry N of the directory (default 1)"},
      {"convert-intervals", OptionValue::none, nullptr,
       "with km: the 17 intervals times 1.609344, to\nthe nearest 100 km (once per car)"}},

@@ -99,6 +99,30 @@ TEST_F(DueDatesScreen, EveryRowAndItsColours) {
 }
 
 // Row 23 tells of the highlighted item what its row cannot.
+// A car in km says so in the same cells; the other cells stay as they are.
+TEST_F(DueDatesScreen, ACarInKilometres) {
+    writeFile("UNITS.CSV", "Car file,Unit,Intervals converted\r\nFORDTAUR.90,km,no\r\n");
+    openDueDates();
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(row(2), rowWith({{9, "Estimated by km at 3.4 km a day, from 3 readings over 183 days"}}));
+    EXPECT_EQ(row(5), rowWith({{2, "Item/Parts"}, {25, "Months"}, {32, "Service"}, {43, "From"}, {52, "Date"},
+                               {63, "by km"}}));
+    EXPECT_EQ(row(6), rowWith({{2, "Air Filter"}, {26, " 12"}, {32, "12-31-2025"}, {43, "car file"}, {52, "12-31-2026"},
+                               {63, "08-22-2050"}, {74, "date"}}));
+    EXPECT_EQ(row(7), rowWith({{2, "PCV Filter"}, {43, "unknown"}, {63, "10-12-2066"}, {74, "km"}}));
+    EXPECT_EQ(row(15), rowWith({{2, "Engine Coolant check"}, {43, "unknown"}, {63, "08-20-2026"}, {74, "km"}}));
+    EXPECT_EQ(attribute(15, 74), 0x0C);
+    EXPECT_EQ(attribute(15, 75), 0x0C);
+}
+
+TEST_F(DueDatesScreen, ACarInKilometresWithoutReadings) {
+    writeFile("UNITS.CSV", "Car file,Unit,Intervals converted\r\nFORDTAUR.90,km,yes\r\n");
+    std::filesystem::remove("HISTORY.CSV");
+    openDueDates();
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(row(2), rowWith({{22, "Estimated by km: not enough readings"}}));
+}
+
 TEST_F(DueDatesScreen, NotesOfTheHighlightedItem) {
     backend.recordFrames = true;
     openDueDates();

@@ -30,6 +30,8 @@ add_second() { send Space; wait_row "Directory of Vehicles"; send IC; wait_row "
 delete_second() { send Space; wait_row "Directory of Vehicles"; send Down DC; wait_row "Delete (Y/N)?"; send y; }
 # The deleted car's rows go from INTERVALS.CSV: a save of its own.
 delete_with_intervals() { delete_second; }
+# The deleted car's row goes from UNITS.CSV: a save of its own.
+delete_with_units() { delete_second; }
 
 on_status() { send Space; wait_row "Directory of Vehicles"; send Enter; wait_row "Current Mileage is:"; send Enter; wait_row "{F7}=DIRECTORY"; }
 f3_edit() { on_status; send F3; wait_row "{ENTER}=Edit"; send Enter; sleep 0.2; send 9000 Enter; sleep 0.2; send Escape; }
@@ -76,12 +78,15 @@ lay_out() {
         "$cut_record" >"$work/data/HISTORY.CSV"
     # Numbers without the blanks this program writes around them: every save changes the bytes.
     for i in $(seq 17); do printf 'Item %d\r\n7500\r\n\r\n900\r\n\r\n0\r\n' "$i"; done >"$work/data/FORDTAUR.90"
-    if [ "$1" = delete_second ] || [ "$1" = delete_with_intervals ]; then
+    if [ "$1" = delete_second ] || [ "$1" = delete_with_intervals ] || [ "$1" = delete_with_units ]; then
         printf ' 2 \r\nFORD\r\nTAURUS\r\n1990\r\nSAAB\r\n900_\r\n1979\r\n' >"$work/data/KELVORAN.CFG"
         cp "$work/data/FORDTAUR.90" "$work/data/SAAB900_.79"
     fi
     if [ "$1" = delete_with_intervals ] || [ "$1" = cmd_interval_set ]; then
         printf 'Car file,Item,Part name,Months\r\nFORDTAUR.90,3,Item 3,12\r\nSAAB900_.79,14,Item 14,6\r\n' >"$work/data/INTERVALS.CSV"
+    fi
+    if [ "$1" = delete_with_units ]; then
+        printf 'Car file,Unit,Intervals converted\r\nFORDTAUR.90,km,no\r\nSAAB900_.79,km,yes\r\n' >"$work/data/UNITS.CSV"
     fi
     if [ "$1" = save_through_link ]; then
         mv "$work/data/FORDTAUR.90" "$work/store/FORDTAUR.90"
@@ -199,7 +204,7 @@ listed_cars_load() {
 
 kills=0
 bad=0
-for scenario in first_run save_on_f7 add_second delete_second delete_with_intervals f3_edit f5_update report_to_disk \
+for scenario in first_run save_on_f7 add_second delete_second delete_with_intervals delete_with_units f3_edit f5_update report_to_disk \
     save_through_link sigterm_after_f5_form sighup_after_f3_edit sigquit_after_f5_form break_in_second_form \
     cmd_interval_set cmd_odometer cmd_notify cmd_service cmd_unit; do
     lay_out "$scenario"; old=$(snapshot "$work/data"); old_history=$(history_records)

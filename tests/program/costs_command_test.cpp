@@ -201,6 +201,7 @@ TEST_F(Costs, ACarInKilometres) {
     EXPECT_NE(due.find("FORD TAURUS 1990, item 10, Engine Coolant check: -7700 km to go\n"), std::string::npos) << due;
     EXPECT_NE(due.find("SAAB 900_ 1979, item 10, Engine Coolant check: 150 miles to go\n"), std::string::npos) << due;
     EXPECT_NE(due.find(" due within 4000 miles or km.\n"), std::string::npos) << due;
+    EXPECT_EQ(run({"notify", "--within", "4000"}).out, due);
     const std::string history = run({"history"}).out;
     EXPECT_NE(history.find("FORDTAUR.90  odometer                           9000 km  01-02-2026"), std::string::npos) << history;
     EXPECT_NE(history.find("SAAB900_.79  odometer                              1600  01-04-2026"), std::string::npos) << history;
