@@ -1,12 +1,11 @@
 #include "files/intervals_file.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <tuple>
 
 #include "errors/errors.hpp"
-#include "files/disk_file.hpp"
 #include "files/host_files.hpp"
+#include "files/table_file.hpp"
 #include "text/csv.hpp"
 
 namespace kelvoran {
@@ -15,13 +14,6 @@ namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr int itemsPerCar = 17;
-
-char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return foldCase(x) == foldCase(y); });
-}
 
 bool before(const IntervalRow& row, std::string_view carFile, int item) {
     const std::string_view rowFile = row.carFile;
@@ -77,16 +69,7 @@ std::vector<IntervalRow> TimeIntervals::rowsOf(std::string_view carFile) const {
     return rows;
 }
 
-std::string intervalsFileIn(HostFiles& files) {
-    std::vector<std::string> names;
-    if (files.listDirectory(names) == 0) {
-        if (std::find(names.begin(), names.end(), intervalsFileName) != names.end()) return intervalsFileName;
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names)
-            if (sameName(name, intervalsFileName)) return name;
-    }
-    return intervalsFileName;
-}
+std::string intervalsFileIn(HostFiles& files) { return dataFileIn(files, intervalsFileName); }
 
 TimeIntervals intervalsFromBytes(const std::string& name, std::string_view bytes) {
     if (bytes.starts_with(byteOrderMark)) bytes.remove_prefix(byteOrderMark.size());
@@ -128,22 +111,14 @@ std::string intervalsBytes(const TimeIntervals& intervals) {
 
 std::optional<TimeIntervals> readIntervals(HostFiles& files) {
     const std::string name = intervalsFileIn(files);
-    std::string bytes;
-    const int error = files.readFile(name, bytes);
-    if (error == ENOENT) return std::nullopt;
-    if (error != 0) throw IntervalsError(name, errorMessage(errorNumberForErrno(error, FileAction::reading)));
-    return intervalsFromBytes(name, bytes);
+    const std::optional<std::string> bytes = readTable<IntervalsError>(files, name);
+    if (!bytes) return std::nullopt;
+    return intervalsFromBytes(name, *bytes);
 }
 
 void writeIntervals(HostFiles& files, const TimeIntervals& intervals) {
     const std::string name = intervalsFileIn(files);
-    try {
-        DiskWriter writer(files, name);
-        writer.write(intervalsBytes(intervals), false);
-        writer.finish();
-    } catch (const RunError& error) {
-        throw IntervalsError(name, errorMessage(error.number()));
-    }
+    replaceTable<IntervalsError>(files, name, intervalsBytes(intervals));
 }
 
 void removeCarIntervals(HostFiles& files, std::string_view carFile) {

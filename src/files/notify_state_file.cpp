@@ -1,11 +1,10 @@
 #include "files/notify_state_file.hpp"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "errors/errors.hpp"
-#include "files/disk_file.hpp"
 #include "files/host_files.hpp"
+#include "files/table_file.hpp"
 #include "text/csv.hpp"
 
 namespace kelvoran {
@@ -14,13 +13,6 @@ namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr int itemsPerCar = 17;
-
-char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return foldCase(x) == foldCase(y); });
-}
 
 std::optional<int> itemNumber(const std::string& text) {
     if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -53,16 +45,7 @@ std::optional<NotifiedEntry> entryOf(const std::string& name, std::size_t number
 
 }  // namespace
 
-std::string notifyStateFileIn(HostFiles& files) {
-    std::vector<std::string> names;
-    if (files.listDirectory(names) == 0) {
-        if (std::find(names.begin(), names.end(), notifyStateFileName) != names.end()) return notifyStateFileName;
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names)
-            if (sameName(name, notifyStateFileName)) return name;
-    }
-    return notifyStateFileName;
-}
+std::string notifyStateFileIn(HostFiles& files) { return dataFileIn(files, notifyStateFileName); }
 
 NotifyState notifyStateFromBytes(const std::string& name, std::string_view bytes) {
     if (bytes.starts_with(byteOrderMark)) bytes.remove_prefix(byteOrderMark.size());
@@ -110,22 +93,14 @@ std::string notifyStateBytes(const NotifyState& state) {
 
 std::optional<NotifyState> readNotifyState(HostFiles& files) {
     const std::string name = notifyStateFileIn(files);
-    std::string bytes;
-    const int error = files.readFile(name, bytes);
-    if (error == ENOENT) return std::nullopt;
-    if (error != 0) throw NotifyStateError(name, errorMessage(errorNumberForErrno(error, FileAction::reading)));
-    return notifyStateFromBytes(name, bytes);
+    const std::optional<std::string> bytes = readTable<NotifyStateError>(files, name);
+    if (!bytes) return std::nullopt;
+    return notifyStateFromBytes(name, *bytes);
 }
 
 void writeNotifyState(HostFiles& files, const NotifyState& state) {
     const std::string name = notifyStateFileIn(files);
-    try {
-        DiskWriter writer(files, name);
-        writer.write(notifyStateBytes(state), false);
-        writer.finish();
-    } catch (const RunError& error) {
-        throw NotifyStateError(name, errorMessage(error.number()));
-    }
+    replaceTable<NotifyStateError>(files, name, notifyStateBytes(state));
 }
 
 }  // namespace kelvoran

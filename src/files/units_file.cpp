@@ -1,11 +1,10 @@
 #include "files/units_file.hpp"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "errors/errors.hpp"
-#include "files/disk_file.hpp"
 #include "files/host_files.hpp"
+#include "files/table_file.hpp"
 #include "text/csv.hpp"
 
 namespace kelvoran {
@@ -14,24 +13,8 @@ namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return foldCase(x) == foldCase(y); });
-}
-
 // The file's name as the directory spells it (UNITS.CSV when there is none yet).
-std::string unitsFileIn(HostFiles& files) {
-    std::vector<std::string> names;
-    if (files.listDirectory(names) == 0) {
-        if (std::find(names.begin(), names.end(), unitsFileName) != names.end()) return unitsFileName;
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names)
-            if (sameName(name, unitsFileName)) return name;
-    }
-    return unitsFileName;
-}
+std::string unitsFileIn(HostFiles& files) { return dataFileIn(files, unitsFileName); }
 
 std::optional<bool> yesOrNo(const std::string& text) {
     if (text == "yes") return true;
@@ -112,22 +95,14 @@ std::string unitsBytes(const CarUnits& units) {
 
 std::optional<CarUnits> readUnits(HostFiles& files) {
     const std::string name = unitsFileIn(files);
-    std::string bytes;
-    const int error = files.readFile(name, bytes);
-    if (error == ENOENT) return std::nullopt;
-    if (error != 0) throw UnitsError(name, errorMessage(errorNumberForErrno(error, FileAction::reading)));
-    return unitsFromBytes(name, bytes);
+    const std::optional<std::string> bytes = readTable<UnitsError>(files, name);
+    if (!bytes) return std::nullopt;
+    return unitsFromBytes(name, *bytes);
 }
 
 void writeUnits(HostFiles& files, const CarUnits& units) {
     const std::string name = unitsFileIn(files);
-    try {
-        DiskWriter writer(files, name);
-        writer.write(unitsBytes(units), false);
-        writer.finish();
-    } catch (const RunError& error) {
-        throw UnitsError(name, errorMessage(error.number()));
-    }
+    replaceTable<UnitsError>(files, name, unitsBytes(units));
 }
 
 void removeCarUnit(HostFiles& files, std::string_view carFile) {
