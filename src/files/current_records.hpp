@@ -51,8 +51,10 @@ private:
     explicit CountingRecords(std::vector<std::string> carFiles, bool everyCar);
     void findStartsAndVoids(HostFiles& files);
     bool counts(const HistoryRecord& record, std::uint64_t line) const;
-    // The text every raw line of the cars' records holds; empty when none does.
-    std::string carText() const;
+    bool isOurs(std::string_view carFile) const;
+    // Whether a raw line may be one of the cars' records, told from its Car
+    // file as it stands where no quote comes first (parsed otherwise).
+    bool mayBeOurs(std::string_view line) const;
 
     std::vector<std::string> carFiles_;
     bool everyCar_ = false;

@@ -24,6 +24,18 @@ std::string csvRecord(const std::vector<std::string>& fields);
 // record is one line.
 std::optional<std::vector<std::string>> csvFields(std::string_view line);
 
+// csvFields one field at a time, for a reader of many lines that keeps its
+// fields' storage from line to line: reads the field that starts at `at` into
+// `field` and moves `at` past the comma that ends it, or to npos when it ends
+// the line. False where csvFields finds the line cut short.
+bool readCsvField(std::string_view line, std::size_t& at, std::string& field);
+
+// The field at this index (from 0) as it stands in the line, found without
+// reading the fields before it: none when a quote comes first (the field, or
+// one before it, is quoted and the line must be read whole) or the line has
+// fewer fields. Otherwise it is the text csvFields reads there.
+std::optional<std::string_view> plainCsvField(std::string_view line, std::size_t index);
+
 // A cost with its four decimals, as the data files keep it: 12.5000.
 std::string csvCost(Money cost);
 
