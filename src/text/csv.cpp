@@ -52,10 +52,11 @@ bool readCsvField(std::string_view line, std::size_t& at, std::string& field) {
         }
         if (i < line.size() && line[i] != ',') return false;
     } else {
-        const std::size_t end = std::min(line.find(',', i), line.size());
-        const std::string_view text = line.substr(i, end - i);
-        if (text.find('"') != std::string_view::npos) return false;
-        field.assign(text);
+        // Fields are short: one plain loop beats a search for each character.
+        std::size_t end = i;
+        while (end < line.size() && line[end] != ',' && line[end] != '"') ++end;
+        if (end < line.size() && line[end] == '"') return false;
+        field.assign(line.substr(i, end - i));
         i = end;
     }
     at = i >= line.size() ? std::string_view::npos : i + 1;  // past the comma
@@ -70,7 +71,7 @@ std::optional<std::string_view> plainCsvField(std::string_view line, std::size_t
         ++start;
     }
     const std::size_t end = std::min(line.find(',', start), line.size());
-    // A quote anywhere up to the field's end: some field up to it may be quoted.
+    // Any quote up to the field's end: some field up to it may be quoted.
     if (line.substr(0, end).find('"') != std::string_view::npos) return std::nullopt;
     return line.substr(start, end - start);
 }
