@@ -55,7 +55,9 @@ TEST(Csv, APlainFieldIsWhatTheLineReadsThereOrNone) {
     for (const auto& c : cases) {
         EXPECT_EQ(plainCsvField(c.line, c.index), c.plain) << c.line << " " << c.index;
         const std::optional<std::vector<std::string>> fields = csvFields(c.line);
-        if (c.plain && fields) EXPECT_EQ(fields->at(c.index), *c.plain) << c.line;
+        if (c.plain && fields) {
+            EXPECT_EQ(fields->at(c.index), *c.plain) << c.line;
+        }
     }
 }
 
