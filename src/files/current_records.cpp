@@ -1,6 +1,7 @@
 #include "files/current_records.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -34,7 +35,9 @@ bool isVoidable(const HistoryRecord& record) {
 }
 
 CountingRecords::CountingRecords(std::vector<std::string> carFiles, bool everyCar)
-    : carFiles_(std::move(carFiles)), everyCar_(everyCar) {}
+    : carFiles_(std::move(carFiles)), everyCar_(everyCar) {
+    std::sort(carFiles_.begin(), carFiles_.end());  // looked up for every line
+}
 
 CountingRecords CountingRecords::ofCars(HostFiles& files, std::vector<std::string> carFiles) {
     CountingRecords records(std::move(carFiles), false);
@@ -49,7 +52,7 @@ CountingRecords CountingRecords::everyCar(HostFiles& files) {
 }
 
 bool CountingRecords::isOurs(std::string_view carFile) const {
-    return everyCar_ || std::find(carFiles_.begin(), carFiles_.end(), carFile) != carFiles_.end();
+    return everyCar_ || std::binary_search(carFiles_.begin(), carFiles_.end(), carFile, std::less<>());
 }
 
 bool CountingRecords::mayBeOurs(std::string_view line) const {

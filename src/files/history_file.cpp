@@ -177,10 +177,11 @@ public:
                                                    &record_.model,    &record_.year,    &record_.event,
                                                    &record_.item,     &record_.partName, &record_.mileage,
                                                    &record_.date,     &record_.place,   &record_.cost};
-        std::size_t at = 0, count = 0;
-        while (at != std::string_view::npos) {
+        CsvLineReader fields(line);
+        std::size_t count = 0;
+        while (!fields.atEnd()) {
             if (count > columnCount) return nullptr;  // more fields than the mark's
-            if (!readCsvField(line, at, count < columnCount ? *columns[count] : mark_)) return nullptr;
+            if (!fields.next(count < columnCount ? *columns[count] : mark_)) return nullptr;
             ++count;
         }
         record_.paid = count == columnCount + 1 && mark_ == paidCostMark;

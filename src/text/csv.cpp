@@ -25,24 +25,24 @@ std::string csvRecord(const std::vector<std::string>& fields) {
 
 std::optional<std::vector<std::string>> csvFields(std::string_view line) {
     std::vector<std::string> fields;
-    std::size_t at = 0;
+    CsvLineReader reader(line);
     do {
         fields.emplace_back();
-        if (!readCsvField(line, at, fields.back())) return std::nullopt;
-    } while (at != std::string_view::npos);
+        if (!reader.next(fields.back())) return std::nullopt;
+    } while (!reader.atEnd());
     return fields;
 }
 
-bool readCsvField(std::string_view line, std::size_t& at, std::string& field) {
-    std::size_t i = at;
+bool CsvLineReader::next(std::string& field) {
+    std::size_t i = at_;
     field.clear();
-    if (i < line.size() && line[i] == '"') {
+    if (i == quote_) {
         // Quoted: up to the quote that is not doubled, copied a run at a time.
         for (++i;;) {
-            const std::size_t quote = line.find('"', i);
+            const std::size_t quote = line_.find('"', i);
             if (quote == std::string_view::npos) return false;
-            field.append(line.substr(i, quote - i));
-            if (quote + 1 < line.size() && line[quote + 1] == '"') {
+            field.append(line_.substr(i, quote - i));
+            if (quote + 1 < line_.size() && line_[quote + 1] == '"') {
                 field += '"';
                 i = quote + 2;
             } else {
@@ -50,16 +50,15 @@ bool readCsvField(std::string_view line, std::size_t& at, std::string& field) {
                 break;
             }
         }
-        if (i < line.size() && line[i] != ',') return false;
+        if (i < line_.size() && line_[i] != ',') return false;
+        quote_ = line_.find('"', i);
     } else {
-        // Fields are short: one plain loop beats a search for each character.
-        std::size_t end = i;
-        while (end < line.size() && line[end] != ',' && line[end] != '"') ++end;
-        if (end < line.size() && line[end] == '"') return false;
-        field.assign(line.substr(i, end - i));
+        const std::size_t end = std::min(line_.find(',', i), line_.size());
+        if (quote_ < end) return false;  // a stray quote within the field
+        field.append(line_.data() + i, end - i);  // into the cleared storage: cheaper than an assign
         i = end;
     }
-    at = i >= line.size() ? std::string_view::npos : i + 1;  // past the comma
+    at_ = i >= line_.size() ? std::string_view::npos : i + 1;  // past the comma
     return true;
 }
 
