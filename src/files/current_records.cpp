@@ -1,7 +1,6 @@
 #include "files/current_records.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -35,9 +34,7 @@ bool isVoidable(const HistoryRecord& record) {
 }
 
 CountingRecords::CountingRecords(std::vector<std::string> carFiles, bool everyCar)
-    : carFiles_(std::move(carFiles)), everyCar_(everyCar) {
-    std::sort(carFiles_.begin(), carFiles_.end());  // looked up for every line
-}
+    : carFiles_(carFiles.begin(), carFiles.end()), everyCar_(everyCar) {}
 
 CountingRecords CountingRecords::ofCars(HostFiles& files, std::vector<std::string> carFiles) {
     CountingRecords records(std::move(carFiles), false);
@@ -52,7 +49,7 @@ CountingRecords CountingRecords::everyCar(HostFiles& files) {
 }
 
 bool CountingRecords::isOurs(std::string_view carFile) const {
-    return everyCar_ || std::binary_search(carFiles_.begin(), carFiles_.end(), carFile, std::less<>());
+    return everyCar_ || carFiles_.find(carFile) != carFiles_.end();
 }
 
 bool CountingRecords::mayBeOurs(std::string_view line) const {
@@ -87,7 +84,8 @@ bool CountingRecords::counts(const HistoryRecord& record, std::uint64_t line) co
         if (start != starts_.end() && line < start->second) return false;
     }
     if (!isVoidable(record)) return true;
-    const auto cancel = voids_.find({record.carFile, record.recorded, record.item});
+    const auto cancel =
+        voids_.find(std::tuple<std::string_view, std::string_view, std::string_view>(record.carFile, record.recorded, record.item));
     return cancel == voids_.end() || cancel->second < line;
 }
 
