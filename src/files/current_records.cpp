@@ -84,8 +84,8 @@ bool CountingRecords::counts(const HistoryRecord& record, std::uint64_t line) co
         if (start != starts_.end() && line < start->second) return false;
     }
     if (!isVoidable(record)) return true;
-    const auto cancel =
-        voids_.find(std::tuple<std::string_view, std::string_view, std::string_view>(record.carFile, record.recorded, record.item));
+    using KeyView = std::tuple<std::string_view, std::string_view, std::string_view>;
+    const auto cancel = voids_.find(KeyView(record.carFile, record.recorded, record.item));
     return cancel == voids_.end() || cancel->second < line;
 }
 
