@@ -321,6 +321,14 @@ for _ in $(seq 11); do
     (cd "$history" && "$program" due --days 30 >/dev/null) || true
     echo $((($(date +%s%N) - start) / 1000))
 done >"$work/due-days.us"
+# notify works out the same list, and writes it only when it is new (the first
+# round): what is timed is the reading. Its state is not left for the rounds after.
+for _ in $(seq 11); do
+    start=$(date +%s%N)
+    (cd "$history" && "$program" notify --days 30 >/dev/null)
+    echo $((($(date +%s%N) - start) / 1000))
+done >"$work/notify.us"
+rm -f "$history/NOTIFY.STATE"
 # F4 over the same history and intervals: drawn with the car file's dates (the
 # lines of the rate's years read), then with none that reads (the whole
 # history read for every item's last service).
@@ -566,6 +574,9 @@ row "  kelvoran costs, ten cars, median" "$(ms "$(median <"$work/costs.us")")" \
 row "  kelvoran due --days 30, intervals on every item" "$(ms "$(median <"$work/due-days.us")")" \
     "$(ms "$(median <"$work/due.us")") (kelvoran due)" "-" "within 50 ms" \
     "$(met "$(median <"$work/due-days.us")" 50000 'a <= b')"
+row "  kelvoran notify --days 30, intervals on every item" "$(ms "$(median <"$work/notify.us")")" \
+    "$(ms "$(median <"$work/due-days.us")") (kelvoran due --days 30)" "-" "within 50 ms" \
+    "$(met "$(median <"$work/notify.us")" 50000 'a <= b')"
 row "  an append, the whole call / its sync" \
     "$(ms "$(values "$work/append.out" append whole_us | head -n 1)") / $(ms "$(values "$work/append.out" append sync_us | head -n 1)")" \
     "$(ms "$(values "$work/append-small.out" append whole_us | head -n 1)") (a history of 1 MB)" "-" "within 5 ms + the sync" "-"

@@ -1,16 +1,26 @@
 #include "files/current_records.hpp"
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 #include <utility>
+
+#include "text/csv.hpp"
 
 namespace kelvoran {
 
 namespace {
 
-// The text a raw line of the event's records holds: the event stands unquoted between commas.
-std::string eventText(std::string_view event) { return "," + std::string(event) + ","; }
+// Where the Car file and the Event stand in a line.
+constexpr std::size_t carFileField = 1, eventField = 5;
 
-bool holds(std::string_view line, const std::string& text) { return line.find(text) != std::string_view::npos; }
+// Whether a raw line may be a record of these events, told without parsing it
+// from the event's field as it stands: most lines are rejected after a few
+// commas. A line where a quote comes first is parsed, its record then checked.
+bool mayBeEvent(std::string_view line, std::initializer_list<std::string_view> events) {
+    const std::optional<std::string_view> event = plainCsvField(line, eventField);
+    return !event || std::find(events.begin(), events.end(), *event) != events.end();
+}
 
 bool isStart(const HistoryRecord& record) {
     return record.event == historyEvent::added || record.event == historyEvent::deleted;
@@ -24,7 +34,7 @@ bool isVoidable(const HistoryRecord& record) {
 }
 
 CountingRecords::CountingRecords(std::vector<std::string> carFiles, bool everyCar)
-    : carFiles_(std::move(carFiles)), everyCar_(everyCar) {}
+    : carFiles_(carFiles.begin(), carFiles.end()), everyCar_(everyCar) {}
 
 CountingRecords CountingRecords::ofCars(HostFiles& files, std::vector<std::string> carFiles) {
     CountingRecords records(std::move(carFiles), false);
@@ -38,22 +48,23 @@ CountingRecords CountingRecords::everyCar(HostFiles& files) {
     return records;
 }
 
-std::string CountingRecords::carText() const {
-    // A name with a quote stands doubled in its line.
-    if (everyCar_ || carFiles_.size() != 1 || carFiles_.front().find('"') != std::string::npos) return "";
-    return carFiles_.front();
+bool CountingRecords::isOurs(std::string_view carFile) const {
+    return everyCar_ || carFiles_.find(carFile) != carFiles_.end();
+}
+
+bool CountingRecords::mayBeOurs(std::string_view line) const {
+    if (everyCar_) return true;
+    const std::optional<std::string_view> carFile = plainCsvField(line, carFileField);
+    return !carFile || isOurs(*carFile);
 }
 
 void CountingRecords::findStartsAndVoids(HostFiles& files) {
-    const std::string car = carText();
-    const std::string added = eventText(historyEvent::added), deleted = eventText(historyEvent::deleted),
-                      voiding = eventText(historyEvent::voiding);
+    // Only a void, or a car's start, is parsed here: the others are told by
+    // their raw line, so that the pass costs little more than reading the file.
     const auto wanted = [&](std::string_view line) {
-        if (!car.empty() && !holds(line, car)) return false;
-        return holds(line, voiding) || (!everyCar_ && (holds(line, added) || holds(line, deleted)));
-    };
-    const auto isOurs = [&](const std::string& carFile) {
-        return everyCar_ || std::find(carFiles_.begin(), carFiles_.end(), carFile) != carFiles_.end();
+        if (everyCar_) return mayBeEvent(line, {historyEvent::voiding});
+        return mayBeEvent(line, {historyEvent::voiding, historyEvent::added, historyEvent::deleted}) &&
+               mayBeOurs(line);
     };
     const auto note = [&](const HistoryRecord& record, std::string_view, std::uint64_t line) {
         if (!isOurs(record.carFile)) return;
@@ -68,24 +79,22 @@ void CountingRecords::findStartsAndVoids(HostFiles& files) {
 bool CountingRecords::counts(const HistoryRecord& record, std::uint64_t line) const {
     if (line > lastLine_) return false;
     if (!everyCar_) {
-        if (std::find(carFiles_.begin(), carFiles_.end(), record.carFile) == carFiles_.end()) return false;
+        if (!isOurs(record.carFile)) return false;
         const auto start = starts_.find(record.carFile);
         if (start != starts_.end() && line < start->second) return false;
     }
     if (!isVoidable(record)) return true;
-    const auto cancel = voids_.find({record.carFile, record.recorded, record.item});
+    using KeyView = std::tuple<std::string_view, std::string_view, std::string_view>;
+    const auto cancel = voids_.find(KeyView(record.carFile, record.recorded, record.item));
     return cancel == voids_.end() || cancel->second < line;
 }
 
 void CountingRecords::visit(HostFiles& files, const HistoryVisit& visit, std::string_view event) const {
     if (!exists()) return;
-    const std::string car = carText();
-    const std::string wantedEvent = event.empty() ? "" : eventText(event);
+    // The other cars' lines, and the other events', are passed over unparsed.
     readNumberedHistory(
         files,
-        [&](std::string_view line) {
-            return (car.empty() || holds(line, car)) && (wantedEvent.empty() || holds(line, wantedEvent));
-        },
+        [&](std::string_view line) { return (event.empty() || mayBeEvent(line, {event})) && mayBeOurs(line); },
         [&](const HistoryRecord& record, std::string_view text, std::uint64_t line) {
             if ((event.empty() || record.event == event) && counts(record, line)) visit(record, text);
         });

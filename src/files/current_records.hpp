@@ -12,10 +12,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "files/history_file.hpp"
@@ -51,13 +53,22 @@ private:
     explicit CountingRecords(std::vector<std::string> carFiles, bool everyCar);
     void findStartsAndVoids(HostFiles& files);
     bool counts(const HistoryRecord& record, std::uint64_t line) const;
-    // The text every raw line of the cars' records holds; empty when none does.
-    std::string carText() const;
+    bool isOurs(std::string_view carFile) const;
+    // Whether a raw line may be one of the cars' records, told from its Car
+    // file as it stands where no quote comes first (parsed otherwise).
+    bool mayBeOurs(std::string_view line) const;
 
-    std::vector<std::string> carFiles_;
+    // Looked up for every line: hashed, and by views.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>> carFiles_;
     bool everyCar_ = false;
     std::map<std::string, std::uint64_t> starts_;  // car file: line of its last added or deleted record
-    std::map<VoidKey, std::uint64_t> voids_;       // the line of the last void of each
+    // The line of the last void of each; looked up by views, so that no key is
+    // made for every record visited.
+    std::map<VoidKey, std::uint64_t, std::less<>> voids_;
     std::uint64_t lastLine_ = 0;                    // 0: no history
 };
 

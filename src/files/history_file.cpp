@@ -154,6 +154,46 @@ bool isCost(std::string_view cost) {
            cost.find('.', point + 1) == std::string_view::npos;
 }
 
+// With its columns' fields read (and `paid` when its 13th field is the mark),
+// whether the record is whole.
+bool isWholeRecord(std::string_view event, std::string_view cost, bool paid) {
+    if (!isCost(cost)) return false;
+    // A service always has its cost: without one its line was cut after the last comma.
+    if (cost.empty() && event == historyEvent::service) return false;
+    // The mark is whole or the line was cut within it; a line cut just before
+    // its comma reads as the service at its configured price, its cost whole.
+    return !paid || (event == historyEvent::service && !cost.empty());
+}
+
+// Reads the records of many lines into one record, so that the storage of its
+// texts is kept from line to line: a history reader parses every line it is
+// given, and allocating each one's fields anew was most of its time.
+class RecordReader {
+public:
+    // The line's record, as HistoryRecord::fromFields(csvFields(line)) makes
+    // it; null when the line is no record.
+    const HistoryRecord* read(std::string_view line) {
+        std::string* const columns[columnCount] = {&record_.recorded, &record_.carFile, &record_.make,
+                                                   &record_.model,    &record_.year,    &record_.event,
+                                                   &record_.item,     &record_.partName, &record_.mileage,
+                                                   &record_.date,     &record_.place,   &record_.cost};
+        CsvLineReader fields(line);
+        std::size_t count = 0;
+        while (!fields.atEnd()) {
+            if (count > columnCount) return nullptr;  // more fields than the mark's
+            if (!fields.next(count < columnCount ? *columns[count] : mark_)) return nullptr;
+            ++count;
+        }
+        record_.paid = count == columnCount + 1 && mark_ == paidCostMark;
+        if (count != columnCount && !record_.paid) return nullptr;
+        return isWholeRecord(record_.event, record_.cost, record_.paid) ? &record_ : nullptr;
+    }
+
+private:
+    HistoryRecord record_;
+    std::string mark_;  // a 13th field
+};
+
 }  // namespace
 
 std::vector<std::string> HistoryRecord::fields() const {
@@ -163,13 +203,8 @@ std::vector<std::string> HistoryRecord::fields() const {
 }
 
 std::optional<HistoryRecord> HistoryRecord::fromFields(std::vector<std::string>&& f) {
-    // The mark is whole or the line was cut within it; a line cut just before
-    // its comma reads as the service at its configured price, its cost whole.
     const bool paid = f.size() == columnCount + 1 && f[columnCount] == paidCostMark;
-    if ((f.size() != columnCount && !paid) || !isCost(f[11])) return std::nullopt;
-    // A service always has its cost: without one its line was cut after the last comma.
-    if (f[11].empty() && f[5] == historyEvent::service) return std::nullopt;
-    if (paid && (f[5] != historyEvent::service || f[11].empty())) return std::nullopt;
+    if ((f.size() != columnCount && !paid) || !isWholeRecord(f[5], f[11], paid)) return std::nullopt;
     HistoryRecord record{std::move(f[0]), std::move(f[1]), std::move(f[2]),  std::move(f[3]),
                          std::move(f[4]), std::move(f[5]), std::move(f[6]),  std::move(f[7]),
                          std::move(f[8]), std::move(f[9]), std::move(f[10]), std::move(f[11]), false};
@@ -230,12 +265,10 @@ void appendHistoryLines(HostFiles& files, std::string_view bytes) {
 std::optional<std::uint64_t> readNumberedHistory(HostFiles& files, const LineTest& wanted, const NumberedVisit& visit) {
     const std::string name = historyFileIn(files);
     HistoryStart start;
+    RecordReader reader;
     LineSplitter lines([&](std::string_view line, std::uint64_t number) {
         if (wanted && !wanted(line)) return;
-        std::optional<std::vector<std::string>> fields = csvFields(line);
-        if (!fields) return;
-        if (const std::optional<HistoryRecord> record = HistoryRecord::fromFields(std::move(*fields)))
-            visit(*record, line, number);
+        if (const HistoryRecord* record = reader.read(line)) visit(*record, line, number);
     });
     const int error = files.readBlocks(name, [&](std::string_view block) {
         block = start.feed(block);

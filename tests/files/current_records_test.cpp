@@ -72,6 +72,22 @@ TEST_F(CountingRecordsTest, ACarsRecordsStartAtItsLastAddedOrDeletedRecordAndVoi
     EXPECT_EQ(recordedOf(CountingRecords::ofCars(files, {"FORDTAUR.90"}), files), (std::vector<std::string>{"T12 deleted"}));
 }
 
+// Lines are passed over by their car file and event as they stand; where a
+// quoted field comes before those, the line is read whole and counts the same.
+TEST_F(CountingRecordsTest, QuotedFieldsBeforeTheEventChangeNothing) {
+    const std::string make = ",\"FORD, INC\",";
+    std::string quoted = history;
+    for (std::size_t at = 0; (at = quoted.find(",FORD,", at)) != std::string::npos; at += make.size())
+        quoted.replace(at, 6, make);
+    writeFile("HISTORY.CSV", quoted);
+    EXPECT_EQ(recordedOf(CountingRecords::ofCars(files, {"FORDTAUR.90"}), files),
+              (std::vector<std::string>{"T04 added", "T06 void", "T07 odometer", "T08 service 6", "T09 void 7"}));
+    EXPECT_EQ(recordedOf(CountingRecords::ofCars(files, {"SAAB900_.79"}), files, historyEvent::odometer),
+              (std::vector<std::string>{"T10 odometer"}));
+    EXPECT_EQ(recordedOf(CountingRecords::everyCar(files), files, historyEvent::odometer),
+              (std::vector<std::string>{"T01 odometer", "T07 odometer", "T10 odometer"}));
+}
+
 TEST_F(CountingRecordsTest, AVoidCancelsOnlyARecordBeforeIt) {
     // A void ahead of a record of its Recorded (typed by hand) cancels nothing;
     // a void of a start cancels no start.

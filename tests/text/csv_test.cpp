@@ -34,6 +34,33 @@ TEST(Csv, ALineCutShortOrWithStrayQuotesIsNoRecord) {
     EXPECT_EQ(csvFields(""), (std::vector<std::string>{""}));
 }
 
+// A reader that skips lines by one raw field must skip only what csvFields
+// would read as another text there, and leave every quoted line to parsing.
+TEST(Csv, APlainFieldIsWhatTheLineReadsThereOrNone) {
+    const struct {
+        const char* line;
+        std::size_t index;
+        std::optional<std::string_view> plain;
+    } cases[] = {
+        {"a,b,c", 0, "a"},
+        {"a,b,c", 2, "c"},
+        {"a,,c", 1, ""},
+        {"a,b,", 2, ""},
+        {"a,b", 2, std::nullopt},           // fewer fields
+        {"\"x,y\",b,c", 1, std::nullopt},  // a quoted field before it
+        {"a,\"b\",c", 1, std::nullopt},    // quoted itself
+        {"a,b\"c,d", 1, std::nullopt},      // a stray quote: no record at all
+        {"a,b,\"c", 1, "b"},               // a quote after it is the later fields' concern
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plainCsvField(c.line, c.index), c.plain) << c.line << " " << c.index;
+        const std::optional<std::vector<std::string>> fields = csvFields(c.line);
+        if (c.plain && fields) {
+            EXPECT_EQ(fields->at(c.index), *c.plain) << c.line;
+        }
+    }
+}
+
 TEST(Csv, CostsKeepTheirFourDecimals) {
     EXPECT_EQ(csvCost(Money::fromUnits(125000)), "12.5000");
     EXPECT_EQ(csvCost(Money::fromUnits(123456)), "12.3456");
