@@ -68,7 +68,15 @@ private:
     std::map<std::string, std::uint64_t> starts_;  // car file: line of its last added or deleted record
     // The line of the last void of each; looked up by views, so that no key is
     // made for every record visited.
-    std::map<VoidKey, std::uint64_t, std::less<>> voids_;
+    struct VoidKeyLess {
+        using is_transparent = void;
+        using Views = std::tuple<std::string_view, std::string_view, std::string_view>;
+        static Views views(const VoidKey& key) { return {std::get<0>(key), std::get<1>(key), std::get<2>(key)}; }
+        static const Views& views(const Views& key) { return key; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const { return views(a) < views(b); }
+    };
+    std::map<VoidKey, std::uint64_t, VoidKeyLess> voids_;
     std::uint64_t lastLine_ = 0;                    // 0: no history
 };
 

@@ -60,9 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             loadCarFile(program);
             loaded = true;
         });
-        if (status != 0) __builtin_trap();  // every error is routed to a stop once armed
-        if (!loaded && status == 0 && !backend.leftMessages.empty() &&
-            backend.leftMessages[0].find("stopped by error") == std::string::npos)
+        // Every error is routed to a stop once armed, which ends with status 1
+        // and leaves its message; nothing else ends the run.
+        if (status != 0 && status != 1) __builtin_trap();
+        if (status == 1 && (loaded || backend.leftMessages.empty() ||
+                            backend.leftMessages[0].find("stopped by error") == std::string::npos))
             __builtin_trap();
     } catch (const KeysExhausted&) {
         // A car file the directory names under another spelling is missing:

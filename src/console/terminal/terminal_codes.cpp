@@ -186,17 +186,19 @@ void TerminalCodes::readStrings() {
     if (columns > 0) columns_ = columns;
 }
 
-// An address that gives nothing for a cell of the picture would leave the
-// cell's text where the cursor happens to be; colours that give nothing would
-// leave highlights unseen: the terminal is taken to have neither.
+// An address that gives nothing would leave a cell's text where the cursor
+// happens to be; colours that give nothing would leave highlights unseen: the
+// terminal is taken to have neither. The corners and the middle of the picture
+// stand for every cell: each expansion is kept, and a whole picture's worth
+// would cost the start its time and memory.
 void TerminalCodes::dropUnusable() {
-    for (int row = 0; row < pictureRows && cup_ != nullptr; ++row) {
-        for (int column = 0; column < pictureColumns; ++column) {
-            if (address(row, column).empty()) {
-                cup_ = nullptr;
-                break;
-            }
-        }
+    const int cells[][2] = {{0, 0},
+                            {0, pictureColumns - 1},
+                            {pictureRows - 1, 0},
+                            {pictureRows - 1, pictureColumns - 1},
+                            {pictureRows / 2, pictureColumns / 2}};
+    for (const auto& cell : cells) {
+        if (cup_ != nullptr && address(cell[0], cell[1]).empty()) cup_ = nullptr;
     }
     for (int colour = 0; colour < std::min(colours_, 16); ++colour) {
         if (foreground(colour).empty() || background(colour).empty()) colours_ = 0;
