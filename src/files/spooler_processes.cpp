@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include "files/spawn_attributes.hpp"
+
 extern char** environ;
 
 namespace kelvoran {
@@ -33,22 +35,10 @@ int SpoolerProcesses::spawn(const std::string& command, int& fd, int& errors, pi
     // What it prints would land in the middle of the full-screen display.
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, said[1], STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigset_t pipeOnly;
-    sigemptyset(&none);
-    sigemptyset(&pipeOnly);
-    sigaddset(&pipeOnly, SIGPIPE);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &pipeOnly);
-    // A group of its own, so that stopping it stops whatever it started too.
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    const OwnGroupAttributes attributes;
     std::string program = command;
     char* argv[] = {program.data(), nullptr};
-    const int error = ::posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
+    const int error = ::posix_spawnp(&pid, program.c_str(), &actions, attributes.get(), argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[0]);
     ::close(said[1]);
