@@ -225,3 +225,16 @@ look_of() {
     local flags=$bold$under$rev$blink
     echo "$fg/$bg/${flags:--}"
 }
+
+# The state once what was sent has been drawn: the script's own
+# terminal_state, the same twice in a row.
+settled_state() {
+    local state previous=""
+    state=$(terminal_state)
+    while [ "$state" != "$previous" ]; do
+        previous=$state
+        sleep 0.2
+        state=$(terminal_state)
+    done
+    echo "$state"
+}

@@ -34,17 +34,6 @@ terminal_state() {
     tm capture-pane -p -e -N -t run
     if [ "$(pane run '#{cursor_flag}')" = 1 ]; then pane run 'cursor shown at #{cursor_x},#{cursor_y}'; else echo "cursor hidden"; fi
 }
-# The state once what was sent has been drawn: the same twice in a row.
-settled_state() {
-    local state previous=""
-    state=$(terminal_state)
-    while [ "$state" != "$previous" ]; do
-        previous=$state
-        sleep 0.2
-        state=$(terminal_state)
-    done
-    echo "$state"
-}
 
 # Written to the pane's terminal as another program would.
 damage() {

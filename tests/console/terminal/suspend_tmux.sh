@@ -51,17 +51,6 @@ terminal_state() {
     pane run 'cursor keys #{keypad_cursor_flag}'
     if [ "$(pane run '#{cursor_flag}')" = 1 ]; then pane run 'cursor shown at #{cursor_x},#{cursor_y}'; else echo "cursor hidden"; fi
 }
-# The state once the keys sent so far have been drawn: the same twice in a row.
-settled_state() {
-    local state previous=""
-    state=$(terminal_state)
-    while [ "$state" != "$previous" ]; do
-        previous=$state
-        sleep 0.2
-        state=$(terminal_state)
-    done
-    echo "$state"
-}
 process_state() { awk '{print $3}' "/proc/$1/stat" 2>/dev/null; }
 wait_for_process_state() {
     local deadline=$(($(now_ms) + 5000))
